@@ -1,0 +1,30 @@
+# Third-party libraries, all from Debian packages (scripts/setup installs them).
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(box2d REQUIRED)
+find_package(OpenAL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(PHYSFS REQUIRED IMPORTED_TARGET physfs)
+
+# Dear ImGui: Debian ships the core library; the SDL_Renderer backend is built from its sources.
+find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
+find_library(IMGUI_LIBRARY imgui REQUIRED)
+find_path(IMGUI_BACKENDS_DIR imgui_impl_sdlrenderer.cpp
+  PATHS /usr/share/doc/libimgui-dev/examples/backends NO_DEFAULT_PATH REQUIRED)
+add_library(sr_imgui_backends STATIC
+  ${IMGUI_BACKENDS_DIR}/imgui_impl_sdl.cpp ${IMGUI_BACKENDS_DIR}/imgui_impl_sdlrenderer.cpp)
+target_include_directories(sr_imgui_backends SYSTEM PUBLIC ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
+target_link_libraries(sr_imgui_backends PUBLIC SDL2::SDL2 ${IMGUI_LIBRARY})
+
+add_library(sr_deps INTERFACE)
+target_link_libraries(sr_deps INTERFACE
+  SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
+  box2d::box2d OpenAL::OpenAL CURL::libcurl
+  PkgConfig::SNDFILE PkgConfig::PHYSFS Threads::Threads sr_imgui_backends)
+# nlohmann_json is linked only where JSON is parsed (engine .cpp files), never exposed in headers.
+set(SR_JSON_TARGET nlohmann_json::nlohmann_json)
