@@ -1,0 +1,30 @@
+#pragma once
+// Atlas: named sprite regions of one image, loaded from resources/Atlases/<atlas>.json
+//   {"image":"<atlas>.png","width":W,"height":H,
+//    "regions":{"<sprite>":{"x":..,"y":..,"w":..,"h":..,"pivot":[px,py]}}}
+// Sprites are named "atlas/sprite". Atlases stay loaded once used (they are few and shared).
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Sprite.h"
+
+namespace sr {
+
+class Atlas {
+public:
+    std::string name;
+    std::shared_ptr<Texture> texture;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
+
+    // Null (and one error in the log) when the atlas is missing or damaged.
+    static std::shared_ptr<const Atlas> Load(std::string_view name);
+    // "atlas/sprite"; null and a warning naming it when it does not exist.
+    static std::shared_ptr<const Sprite> FindSprite(std::string_view fullName);
+    std::shared_ptr<const Sprite> Find(std::string_view sprite) const;
+    // Forget cached atlases (tests, asset root changes).
+    static void ClearCache();
+};
+
+}  // namespace sr

@@ -1,0 +1,34 @@
+#pragma once
+// MeshRenderer: draws the entity's MeshFilter mesh with its material's texture ("_MainTex",
+// or "_PaintTex" for the paint shader) tinted by `color` and the material colour.
+// Designer fields: "texture" names a resource texture, used when there is no material.
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace sr {
+
+class Mesh;
+
+class MeshRenderer : public Renderer {
+public:
+    MeshRenderer() { shader = "Unlit/Transparent"; }
+
+    std::string texturePath;             // "Textures/water"
+    std::shared_ptr<Texture> texture;    // used without a material
+
+    // The texture drawn, after the material's rules.
+    Texture* DrawnTexture() const;
+
+    Bounds bounds() const override;
+    void Draw(RenderContext& ctx) override;
+    void Reflect(Fields& f) override;
+    void Awake() override;
+
+private:
+    Mesh* ActiveMesh() const;
+};
+
+}  // namespace sr

@@ -1,0 +1,74 @@
+#pragma once
+// Texture: RGBA pixels in main memory (4 bytes a pixel in the order R, G, B, A; row 0 is the
+// bottom row, texture coordinate v = 0) and their copy on the graphics device. Pixel edits
+// and raw uploads mark it changed; the renderer sends it to the device before the next frame
+// that draws it, at most once a frame.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace sr {
+
+struct Color32 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Color32&) const = default;
+    static Color32 From(const Color& c);
+    Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+};
+
+class Texture {
+public:
+    enum class FilterMode : int32_t { Point = 0, Bilinear = 1 };
+
+    Texture(int width, int height, Color32 fill = {0, 0, 0, 0});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    static std::shared_ptr<Texture> Create(int width, int height, Color32 fill = {0, 0, 0, 0});
+    // A PNG or JPG file; null and an error in the log when it cannot be read.
+    static std::shared_ptr<Texture> LoadFile(const std::string& path);
+    // A built-in resource ("Textures/road"), cached by path while anyone holds it.
+    static std::shared_ptr<Texture> LoadResource(std::string_view path);
+    // Decodes PNG/JPG bytes (e.g. from the network); null on damaged data.
+    static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string name);
+
+    std::string name;
+    FilterMode filterMode = FilterMode::Bilinear;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    Color GetPixel(int x, int y) const;          // clamped to the edges
+    void SetPixel(int x, int y, Color c);         // outside: ignored
+    Color32 GetPixel32(int x, int y) const;
+    void SetPixel32(int x, int y, Color32 c);
+    // Whole image, row 0 at the bottom.
+    std::span<const uint8_t> GetRawTextureData() const { return m_pixels; }
+    std::span<uint8_t> MutableRawTextureData() { m_version++; return m_pixels; }
+    // Copies width*height*4 bytes; a wrong size is refused with an error in the log.
+    bool LoadRawTextureData(std::span<const uint8_t> rgba);
+    // Kept for the game's vocabulary: changes are always sent, Apply only marks them.
+    void Apply() { m_version++; }
+    // Bilinear sample at (u, v) in 0..1, v = 0 at the bottom.
+    Color GetPixelBilinear(float u, float v) const;
+
+    uint64_t version() const { return m_version; }
+
+    // Renderer use: the device copy and the version it holds.
+    void* native = nullptr;
+    uint64_t nativeVersion = 0;
+    void* nativeOwner = nullptr;
+
+private:
+    int m_width, m_height;
+    std::vector<uint8_t> m_pixels;
+    uint64_t m_version = 1;
+};
+
+}  // namespace sr

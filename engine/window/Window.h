@@ -1,0 +1,52 @@
+#pragma once
+// Window: the SDL window and its renderer, or in headless runs an off-screen target of the
+// same size. Windowed: resizable, high-DPI aware (sizes are drawable pixels), fullscreen
+// toggled with F11 or --fullscreen. Headless: SDL's "offscreen" video driver with OpenGL on
+// llvmpipe when it works, else SDL's software renderer drawing into a surface.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/app/Engine.h"
+
+namespace sr {
+
+class Window {
+public:
+    enum class Backend { None, OpenGL, Software };
+
+    ~Window();
+    // False (with an error in the log) when no window or target could be made.
+    bool Open(const EngineOptions& options);
+    void Close();
+
+    // Forwards SDL events: touches and the mouse (finger 0) as InputEvents, Escape and the
+    // Android back key as Back, other keys as Key; handles F11, resizes and quit requests.
+    void PollEvents(const std::function<void(const InputEvent&)>& input);
+    void ToggleFullscreen();
+    bool fullscreen() const { return m_fullscreen; }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    Backend backend() const { return m_backend; }
+    bool headless() const { return m_headless; }
+    // SDL_Renderer*, SDL_Window*: for the render system and the debug console only.
+    void* sdlRenderer() const { return m_renderer; }
+    void* sdlWindow() const { return m_window; }
+    // The pixel format used for textures on this backend (an SDL_PixelFormatEnum).
+    uint32_t textureFormat() const { return m_textureFormat; }
+
+private:
+    bool OpenHeadless(const EngineOptions& options);
+    void RefreshSize();
+    void* m_window = nullptr;
+    void* m_renderer = nullptr;
+    void* m_surface = nullptr;  // software target in headless runs
+    Backend m_backend = Backend::None;
+    bool m_headless = false, m_fullscreen = false, m_ownsVideo = false;
+    int m_width = 0, m_height = 0;
+    uint32_t m_textureFormat = 0;
+    bool m_mouseDown = false;
+};
+
+}  // namespace sr
