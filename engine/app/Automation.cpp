@@ -1,0 +1,156 @@
+// The automation system: timed input from --input, screenshots at --screenshot times and
+// --watch trace lines. Runs before every other system in each phase.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <unordered_map>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Document.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+namespace sr {
+
+namespace {
+
+class Automation final : public EngineSystem {
+public:
+    const char* name() const override { return "automation"; }
+    int order() const override { return -100; }
+
+    bool Startup() override {
+        const EngineOptions& o = Engine::Get().options();
+        m_input.clear();
+        m_next = 0;
+        if (!o.inputFile.empty()) LoadInput(o.inputFile);
+        m_shots = o.screenshots;
+        std::stable_sort(m_shots.begin(), m_shots.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        m_watches.clear();
+        for (const std::string& w : o.watches) {
+            size_t dot = w.find('.');
+            m_watches.push_back({w.substr(0, dot), w.substr(dot + 1)});
+        }
+        m_seen.clear();
+        m_lastEvery = 0;
+        return true;
+    }
+
+    void PollEvents() override {
+        double now = Time::unscaledTimeD();
+        while (m_next < m_input.size() && m_input[m_next].first <= now + 1e-9)
+            Engine::Get().PushInput(m_input[m_next++].second);
+    }
+
+    void BeginFrame() override {
+        double now = Time::unscaledTimeD();
+        if (Engine::Get().pendingScreenshot.empty() && !m_shots.empty() && m_shots.front().first <= now + 1e-9) {
+            Engine::Get().pendingScreenshot = m_shots.front().second;
+            m_shots.erase(m_shots.begin());
+        }
+    }
+
+    void EndFrame() override {
+        if (m_watches.empty()) return;
+        double now = Time::unscaledTimeD();
+        double every = Engine::Get().options().watchEvery;
+        bool all = every > 0 && now - m_lastEvery + 1e-9 >= every;
+        if (all) m_lastEvery = now;
+        Scene::Get().ForEachEntity([&](Entity& e) {
+            for (auto& c : e.components()) {
+                if (c->destroyed()) continue;
+                for (const Watch& w : m_watches) {
+                    if (c->TypeName() != w.type) continue;
+                    std::string text;
+                    if (!ReadField(*c, w.field, text)) continue;
+                    uint64_t key = (uint64_t(c->Id().index) << 32) | c->Id().generation;
+                    auto& last = m_seen[w.type + "." + w.field][key];
+                    if (!all && last.seen && last.value == text) continue;
+                    last.seen = true;
+                    last.value = text;
+                    Emit(e, w, text);
+                }
+            }
+        });
+    }
+
+private:
+    struct Watch {
+        std::string type, field;
+    };
+    struct Seen {
+        bool seen = false;
+        std::string value;
+    };
+
+    void Emit(Entity& e, const Watch& w, const std::string& text) {
+        float sx = -1, sy = -1;
+        Vec3 p = e.transform().position();
+        auto& toScreen = Engine::Get().worldToScreen;
+        bool onScreen = toScreen && toScreen(p.x, p.y, p.z, e.layer, sx, sy);
+        if (onScreen) {
+            Trace::Emit("watch", {{"type", w.type}, {"entity", e.name}, {"field", w.field}, {"value", text},
+                                  {"x", double(std::lround(sx))}, {"y", double(std::lround(sy))}});
+        } else {
+            Trace::Emit("watch", {{"type", w.type}, {"entity", e.name}, {"field", w.field}, {"value", text}});
+        }
+    }
+
+    void LoadInput(const std::string& path) {
+        std::ifstream in(path);
+        if (!in) {
+            Log::Error("The input script " + path + " cannot be read");
+            return;
+        }
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line)) {
+            ++n;
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            Value v;
+            std::string err;
+            if (!ParseJson(line, v, &err) || !v.IsObject()) {
+                Log::Error(path + ":" + std::to_string(n) + ": not a JSON object (" + err + ")");
+                continue;
+            }
+            const Value* t = v.Find("t");
+            const Value* type = v.Find("type");
+            if (!t || !t->IsNumber() || !type || !type->IsString()) {
+                Log::Error(path + ":" + std::to_string(n) + ": needs \"t\" and \"type\"");
+                continue;
+            }
+            InputEvent e;
+            const std::string& ty = type->AsString();
+            if (ty == "down") e.type = InputEvent::Type::Down;
+            else if (ty == "move") e.type = InputEvent::Type::Move;
+            else if (ty == "up") e.type = InputEvent::Type::Up;
+            else if (ty == "back") e.type = InputEvent::Type::Back;
+            else {
+                Log::Error(path + ":" + std::to_string(n) + ": unknown input type \"" + ty + "\"");
+                continue;
+            }
+            if (const Value* id = v.Find("id")) e.id = int(id->AsInt());
+            if (const Value* x = v.Find("x")) e.x = float(x->AsDouble());
+            if (const Value* y = v.Find("y")) e.y = float(y->AsDouble());
+            m_input.emplace_back(t->AsDouble(), e);
+        }
+        std::stable_sort(m_input.begin(), m_input.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    }
+
+    std::vector<std::pair<double, InputEvent>> m_input;
+    size_t m_next = 0;
+    std::vector<std::pair<double, std::string>> m_shots;
+    std::vector<Watch> m_watches;
+    std::map<std::string, std::unordered_map<uint64_t, Seen>> m_seen;
+    double m_lastEvery = 0;
+};
+
+}  // namespace
+
+SR_ENGINE_SYSTEM(Automation);
+
+}  // namespace sr

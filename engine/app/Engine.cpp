@@ -1,0 +1,126 @@
+#include "engine/app/Engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Document.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+namespace sr {
+
+namespace {
+std::vector<Engine::SystemFactory>& Factories() {
+    static std::vector<Engine::SystemFactory> f;
+    return f;
+}
+// Fixed steps allowed in one frame: a slow frame must not snowball into more work.
+constexpr int kMaxFixedSteps = 8;
+}  // namespace
+
+Engine& Engine::Get() {
+    static Engine e;
+    return e;
+}
+
+bool Engine::RegisterSystem(SystemFactory factory) {
+    Factories().push_back(factory);
+    return true;
+}
+
+bool Engine::Init(const EngineOptions& options) {
+    if (m_initialised) Shutdown();
+    m_options = options;
+    m_quit = false;
+    m_exitCode = 0;
+    Time::Reset();
+    if (options.seeded) Random::Seed(options.seed);
+    if (!options.assetsDir.empty()) Resources::SetAssetRoot(options.assetsDir);
+    Scene::Get().SetSceneDirectory(Resources::sceneDir());
+    if (!options.traceFile.empty() && !Trace::Open(options.traceFile))
+        Log::Error("The trace file " + options.traceFile + " cannot be written");
+    Settings::Open(options.prefsDir);
+    SetFieldOverrides(options.sets);
+
+    m_systems.clear();
+    for (SystemFactory f : Factories()) m_systems.push_back(f());
+    std::stable_sort(m_systems.begin(), m_systems.end(),
+                     [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    for (auto& s : m_systems) {
+        if (!s->Startup()) {
+            Log::Error(std::string("The ") + s->name() + " system could not start");
+            return false;
+        }
+    }
+    m_lastCounter = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    m_initialised = true;
+    return true;
+}
+
+void Engine::PushInput(const InputEvent& e) {
+    for (auto& s : m_systems) s->OnInput(e);
+}
+
+void Engine::Frame() {
+    double dt;
+    if (m_options.step > 0) {
+        dt = m_options.step;
+    } else {
+        double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+        dt = now - m_lastCounter;
+        m_lastCounter = now;
+    }
+    Time::BeginFrame(dt);
+    for (auto& s : m_systems) s->PollEvents();
+    for (auto& s : m_systems) s->BeginFrame();
+
+    Scene& scene = Scene::Get();
+    scene.BeginFrame();
+    int steps = Time::ConsumeFixedSteps(kMaxFixedSteps);
+    for (int i = 0; i < steps; ++i) {
+        Time::BeginFixedStep();
+        scene.FixedUpdate();
+        for (auto& s : m_systems) s->FixedStep();
+        Scheduler::Tick(Scheduler::Phase::AfterFixedStep);
+        Time::EndFixedStep();
+    }
+    scene.Update();
+    Scheduler::Tick(Scheduler::Phase::AfterUpdate);
+    scene.LateUpdate();
+    for (auto& s : m_systems) s->AfterLateUpdate();
+    bool capture = !pendingScreenshot.empty();
+    for (auto& s : m_systems) s->Render(capture);
+    scene.GUI();
+    scene.EndOfFrame();
+    for (auto& s : m_systems) s->EndFrame();
+    if (m_options.quitAfter > 0 && Time::unscaledTimeD() >= m_options.quitAfter) Quit(0);
+}
+
+int Engine::Run() {
+    while (!m_quit) Frame();
+    return m_exitCode;
+}
+
+void Engine::Quit(int code) {
+    if (!m_quit) Trace::Emit("quit", {});
+    m_quit = true;
+    m_exitCode = code;
+}
+
+void Engine::Shutdown() {
+    Scene::Get().Clear();
+    Scheduler::Clear();
+    for (auto it = m_systems.rbegin(); it != m_systems.rend(); ++it) (*it)->Shutdown();
+    m_systems.clear();
+    Trace::Close();
+    m_initialised = false;
+}
+
+}  // namespace sr

@@ -1,0 +1,117 @@
+#include "engine/app/Options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace sr {
+
+const char* OptionsHelp() {
+    return R"(Usage: sunnyroad [options]
+
+Sunny Road, a driving game for small children. The options exist for testing and
+development; the game needs none of them.
+
+  --headless              no window and no audio device; captured frames render off-screen
+  --size WxH              window or off-screen size in pixels (default 1024x768)
+  --fullscreen            start full screen (F11 toggles)
+  --seed N                seed the game's random source
+  --step SECONDS          advance the clock by exactly this each frame, as fast as possible
+  --quit-after SECONDS    quit cleanly once the unscaled clock passes this
+  --input FILE            JSON lines of timed input: {"t":1.5,"type":"down","id":0,"x":512,"y":384}
+                          (types down, move, up, back; screen pixels, origin top-left)
+  --trace FILE            JSON lines of what happened (scene, log, sound, analytics, open_url,
+                          setting, android_call, watch, quit), each with "t" in unscaled seconds
+  --screenshot T:PATH     save a PNG of the frame rendered at time T (repeatable)
+  --lang CODE             device language (en, zh, zh-Hans, zh-Hant, ja, ...)
+  --prefs DIR             where stored settings live
+  --set Type.field=value  override a designer setting, e.g. --set App._AssetType=Bundle
+  --scene NAME            start in that scene instead of the first one
+  --watch Type.field      trace a field of every component of that type when it changes (repeatable)
+  --watch-every SECONDS   also trace watched fields at this interval
+  --assets DIR            where the built assets are
+  --console               show the debug console
+  --help                  this text
+)";
+}
+
+static bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == 0 && !s.empty();
+}
+
+ParseResult ParseOptions(int argc, char** argv, EngineOptions& o, std::string& msg) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto need = [&](std::string& val) {
+            if (i + 1 >= argc) {
+                msg = std::string(a) + " needs a value";
+                return false;
+            }
+            val = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--headless") { o.headless = true; continue; }
+        if (a == "--fullscreen") { o.fullscreen = true; continue; }
+        if (a == "--console") { o.console = true; continue; }
+        if (!need(v)) return ParseResult::Error;
+        double d = 0;
+        if (a == "--size") {
+            int w = 0, h = 0;
+            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
+                msg = "--size expects WxH, for example 1024x768";
+                return ParseResult::Error;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--seed") {
+            char* end = nullptr;
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (!end || *end) { msg = "--seed expects a whole number"; return ParseResult::Error; }
+            o.seeded = true;
+        } else if (a == "--step") {
+            if (!ParseDouble(v, d) || d <= 0 || d > 1) { msg = "--step expects seconds, e.g. 0.0166667"; return ParseResult::Error; }
+            o.step = d;
+        } else if (a == "--quit-after") {
+            if (!ParseDouble(v, d) || d <= 0) { msg = "--quit-after expects seconds"; return ParseResult::Error; }
+            o.quitAfter = d;
+        } else if (a == "--input") {
+            o.inputFile = v;
+        } else if (a == "--trace") {
+            o.traceFile = v;
+        } else if (a == "--screenshot") {
+            size_t colon = v.find(':');
+            if (colon == std::string::npos || !ParseDouble(v.substr(0, colon), d) || colon + 1 >= v.size()) {
+                msg = "--screenshot expects T:PATH";
+                return ParseResult::Error;
+            }
+            o.screenshots.emplace_back(d, v.substr(colon + 1));
+        } else if (a == "--lang") {
+            o.lang = v;
+        } else if (a == "--prefs") {
+            o.prefsDir = v;
+        } else if (a == "--set") {
+            size_t eq = v.find('=');
+            if (eq == std::string::npos || v.find('.') > eq) { msg = "--set expects Type.field=value"; return ParseResult::Error; }
+            o.sets.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        } else if (a == "--scene") {
+            o.scene = v;
+        } else if (a == "--watch") {
+            if (v.find('.') == std::string::npos) { msg = "--watch expects Type.field"; return ParseResult::Error; }
+            o.watches.push_back(v);
+        } else if (a == "--watch-every") {
+            if (!ParseDouble(v, d) || d <= 0) { msg = "--watch-every expects seconds"; return ParseResult::Error; }
+            o.watchEvery = d;
+        } else if (a == "--assets") {
+            o.assetsDir = v;
+        } else {
+            msg = "unknown option " + std::string(a) + " (see --help)";
+            return ParseResult::Error;
+        }
+    }
+    return ParseResult::Run;
+}
+
+}  // namespace sr

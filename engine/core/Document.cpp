@@ -1,0 +1,341 @@
+#include "engine/core/Document.h"
+
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/FieldIO.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace sr {
+
+// ---------------- layers ----------------
+
+static std::vector<std::string>& Layers() {
+    static std::vector<std::string> names = [] {
+        std::vector<std::string> n(32);
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
+}
+
+int LayerFromName(std::string_view name) {
+    auto& l = Layers();
+    for (size_t i = 0; i < l.size(); ++i)
+        if (!l[i].empty() && l[i] == name) return int(i);
+    return -1;
+}
+
+std::string_view LayerName(int layer) {
+    if (layer < 0 || layer >= 32) return {};
+    return Layers()[size_t(layer)];
+}
+
+void DefineLayer(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) Layers()[size_t(layer)] = std::move(name);
+}
+
+// ---------------- documents ----------------
+
+std::shared_ptr<const Document> Document::Parse(std::string_view text, std::string source) {
+    auto d = std::make_shared<Document>();
+    d->source = std::move(source);
+    std::string err;
+    if (!ParseJson(text, d->root, &err)) {
+        Log::Error(d->source + ": " + err);
+        return nullptr;
+    }
+    return d;
+}
+
+std::shared_ptr<const Document> Document::FromFile(const std::string& path) {
+    std::string text;
+    if (!ReadTextFile(path, text)) return nullptr;
+    return Parse(text, path);
+}
+
+std::shared_ptr<const Document> Document::FromValue(Value root, std::string source) {
+    auto d = std::make_shared<Document>();
+    d->root = std::move(root);
+    d->source = std::move(source);
+    return d;
+}
+
+// ---------------- --set overrides ----------------
+
+namespace {
+struct Override {
+    std::string type, field;
+    Value value;
+};
+std::vector<Override>& Overrides() {
+    static std::vector<Override> o;
+    return o;
+}
+}  // namespace
+
+void SetFieldOverrides(const std::vector<std::pair<std::string, std::string>>& sets) {
+    Overrides().clear();
+    for (const auto& [key, text] : sets) {
+        size_t dot = key.rfind('.');
+        if (dot == std::string::npos) {
+            Log::Error("--set " + key + "=" + text + ": expected Component.field=value");
+            continue;
+        }
+        Value v;
+        if (!ParseJson(text, v)) v = Value(text);  // a bare word is a string (an enum name, say)
+        Overrides().push_back({key.substr(0, dot), key.substr(dot + 1), std::move(v)});
+    }
+}
+
+static void ApplyOverrides(Component& c) {
+    if (Overrides().empty()) return;
+    std::string_view type = c.TypeName();
+    for (const Override& o : Overrides()) {
+        if (o.type != type) continue;
+        Value fields = Value::MakeObject();
+        fields[o.field] = o.value;
+        ApplyFields(c, fields, "--set " + o.type + "." + o.field);
+    }
+}
+
+// ---------------- instantiation ----------------
+
+namespace {
+struct Built {
+    Entity* entity = nullptr;
+    const Value* data = nullptr;
+    std::string label;
+};
+
+class LocalResolver final : public RefResolver {
+public:
+    std::unordered_map<int64_t, Entity*> byId;
+    ExternalResolver external;
+    Object* Resolve(const Value& v, RefField& r, std::string& problem) override {
+        const Value* id = v.Find("ref");
+        if (!id) return external.Resolve(v, r, problem);
+        if (!id->IsInt()) {
+            problem = "has a reference id that is not an integer";
+            return nullptr;
+        }
+        auto it = byId.find(id->AsInt());
+        if (it == byId.end()) {
+            problem = "refers to a missing entity id " + std::to_string(id->AsInt());
+            return nullptr;
+        }
+        Entity* e = it->second;
+        if (r.entity) return e;
+        if (const Value* ci = v.Find("component"); ci && ci->IsInt()) {
+            int64_t i = ci->AsInt();
+            if (i >= 0 && size_t(i) < e->components().size() && r.accepts(e->components()[size_t(i)].get()))
+                return e->components()[size_t(i)].get();
+        }
+        for (auto& c : e->components())
+            if (r.accepts(c.get())) return c.get();
+        problem = "refers to entity '" + e->name + "', which has no component of that type";
+        return nullptr;
+    }
+};
+
+Vec3 ReadVec3(const Value* v, Vec3 fallback) {
+    if (!v || !v->IsArray() || v->Size() < 2) return fallback;
+    return {float((*v)[0].AsDouble()), float((*v)[1].AsDouble()), v->Size() > 2 ? float((*v)[2].AsDouble()) : fallback.z};
+}
+}  // namespace
+
+std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& options) {
+    std::vector<Entity*> roots;
+    int localErrors = 0;
+    int& errors = options.errors ? *options.errors : localErrors;
+    const Value* list = doc.root.Find("entities");
+    if (!list || !list->IsArray()) {
+        Log::Error(doc.source + ": a document needs an \"entities\" array");
+        ++errors;
+        return roots;
+    }
+    Scene& scene = Scene::Get();
+    LocalResolver resolver;
+    std::vector<Built> built;
+    built.reserve(list->Size());
+    std::vector<bool> wantActive;
+
+    // 1. Entities, created inactive so that nothing wakes before the whole tree exists.
+    for (size_t i = 0; i < list->Size(); ++i) {
+        const Value& ed = (*list)[i];
+        Built b;
+        b.data = &ed;
+        std::string name = ed.Find("name") ? ed.Find("name")->AsString() : "Entity";
+        b.label = doc.source + ": entity '" + name + "'";
+        Entity* e = scene.CreateEntity(name, nullptr);
+        wantActive.push_back(!ed.Find("active") || ed.Find("active")->AsBool());
+        e->SetActive(false);
+        if (const Value* t = ed.Find("tag"); t && t->IsString()) e->tag = t->AsString();
+        if (const Value* l = ed.Find("layer")) {
+            if (l->IsInt()) {
+                e->layer = int(l->AsInt());
+            } else if (l->IsString()) {
+                int layer = LayerFromName(l->AsString());
+                if (layer < 0) {
+                    Log::Error(b.label + ": unknown layer '" + l->AsString() + "'");
+                    ++errors;
+                } else {
+                    e->layer = layer;
+                }
+            }
+        }
+        if (const Value* id = ed.Find("id"); id && id->IsInt()) resolver.byId[id->AsInt()] = e;
+        if (const Value* t = ed.Find("transform")) {
+            e->transform().localPosition(ReadVec3(t->Find("position"), {}));
+            e->transform().localEulerAngles(ReadVec3(t->Find("rotation"), {}));
+            e->transform().localScale(ReadVec3(t->Find("scale"), {1, 1, 1}));
+        }
+        b.entity = e;
+        built.push_back(std::move(b));
+    }
+    // 2. The tree.
+    for (size_t i = 0; i < built.size(); ++i) {
+        Built& b = built[i];
+        const Value* p = b.data->Find("parent");
+        if (p && !p->IsNull()) {
+            auto it = resolver.byId.find(p->AsInt());
+            if (it == resolver.byId.end()) {
+                Log::Error(b.label + ": parent id " + std::to_string(p->AsInt()) + " does not exist");
+                ++errors;
+            } else {
+                b.entity->transform().SetParent(&it->second->transform(), false);
+                b.entity->SetActive(wantActive[i]);
+                continue;
+            }
+        }
+        roots.push_back(b.entity);
+    }
+    // 3. Components, then their fields: references may point at any component of the document.
+    std::vector<std::pair<Component*, const Value*>> comps;
+    for (Built& b : built) {
+        const Value* cl = b.data->Find("components");
+        if (!cl) continue;
+        for (const Value& cd : cl->AsArray()) {
+            const Value* type = cd.Find("type");
+            if (!type || !type->IsString()) {
+                Log::Error(b.label + ": a component without a \"type\"");
+                ++errors;
+                continue;
+            }
+            const ComponentRegistry::Info* info = ComponentRegistry::Find(type->AsString());
+            if (!info) {
+                Log::Error(b.label + ": unknown component type '" + type->AsString() + "'");
+                ++errors;
+                continue;
+            }
+            auto c = info->create();
+            if (const Value* en = cd.Find("enabled"); en && en->IsBool()) c->enabled(en->AsBool());
+            Component* raw = b.entity->AddComponentInstance(std::move(c), info->hooks);
+            comps.emplace_back(raw, &cd);
+        }
+    }
+    for (auto& [c, cd] : comps) {
+        std::string where = doc.source + ": entity '" + c->entity().name + "' component '" + std::string(c->TypeName()) + "'";
+        ValueReader r(cd, where, &resolver, &errors);
+        c->Reflect(r);
+        r.ReportUnknown({"type", "enabled"});
+        ApplyOverrides(*c);
+    }
+    // 4. Wake the tree: Awake and OnEnable, parents first.
+    for (Entity* r : roots) {
+        if (options.parent) r->transform().SetParent(&options.parent->transform(), options.worldPositionStays);
+    }
+    if (options.activate) {
+        for (size_t i = 0; i < built.size(); ++i)
+            if (!built[i].data->Find("parent") || built[i].data->Find("parent")->IsNull())
+                built[i].entity->SetActive(wantActive[i]);
+    }
+    return roots;
+}
+
+// ---------------- copies of live entities ----------------
+
+namespace {
+class LocalDescriber final : public RefDescriber {
+public:
+    std::unordered_map<uint64_t, int64_t> ids;  // entity ObjectId -> local id
+    static uint64_t Key(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+    Value Describe(Object& target) override {
+        Entity* e = dynamic_cast<Entity*>(&target);
+        Component* c = dynamic_cast<Component*>(&target);
+        if (c) e = &c->entity();
+        auto it = e ? ids.find(Key(e->Id())) : ids.end();
+        if (it == ids.end()) return ValueWriter::ExternalRef(target);
+        Value v = Value::MakeObject();
+        v["ref"] = it->second;
+        if (c) {
+            const auto& list = e->components();
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].get() == c) v["component"] = int64_t(i);
+        }
+        return v;
+    }
+};
+
+void Collect(Entity& e, std::vector<Entity*>& out) {
+    out.push_back(&e);
+    for (Transform* c : e.transform().children()) Collect(c->entity(), out);
+}
+}  // namespace
+
+Value Capture(Entity& root) {
+    std::vector<Entity*> all;
+    Collect(root, all);
+    LocalDescriber refs;
+    for (size_t i = 0; i < all.size(); ++i) refs.ids[LocalDescriber::Key(all[i]->Id())] = int64_t(i + 1);
+    Value doc = Value::MakeObject();
+    Value& list = doc["entities"];
+    list = Value::MakeArray();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Entity& e = *all[i];
+        Value ed = Value::MakeObject();
+        ed["id"] = int64_t(i + 1);
+        if (&e != &root) ed["parent"] = refs.ids[LocalDescriber::Key(e.parent()->Id())];
+        ed["name"] = e.name;
+        ed["tag"] = e.tag;
+        ed["layer"] = int64_t(e.layer);
+        ed["active"] = e.activeSelf();
+        Value& t = ed["transform"];
+        Vec3 p = e.transform().localPosition(), r = e.transform().localEulerAngles(), s = e.transform().localScale();
+        t["position"] = Value::Array{double(p.x), double(p.y), double(p.z)};
+        t["rotation"] = Value::Array{double(r.x), double(r.y), double(r.z)};
+        t["scale"] = Value::Array{double(s.x), double(s.y), double(s.z)};
+        Value comps = Value::MakeArray();
+        for (auto& c : e.components()) {
+            if (c->destroyed()) continue;
+            ValueWriter w(&refs, false);
+            c->Reflect(w);
+            Value cd = Value::MakeObject();
+            cd["type"] = std::string(c->TypeName());
+            cd["enabled"] = c->enabled();
+            for (auto& m : w.result().AsMembers()) cd.AsMembers().push_back(std::move(m));
+            comps.Push(std::move(cd));
+        }
+        ed["components"] = std::move(comps);
+        list.Push(std::move(ed));
+    }
+    return doc;
+}
+
+Entity* Instantiate(Entity& original, Entity* parent) {
+    auto doc = Document::FromValue(Capture(original), "copy of '" + original.name + "'");
+    InstantiateOptions o;
+    o.parent = parent;
+    auto roots = Instantiate(*doc, o);
+    return roots.empty() ? nullptr : roots.front();
+}
+
+}  // namespace sr

@@ -1,0 +1,199 @@
+#pragma once
+// Reflection. Each component class lists its fields once, with the names the data uses:
+//
+//   void Bus::Reflect(Fields& f) {
+//       f("_BusID", _BusID);  f("_Body", _Body);       // designer settings
+//       f.state("m_BusState", m_BusState);             // run-time state: read-only to data
+//       f.method("LiftUp", &Bus::LiftUp);              // callable by name (Invoke)
+//   }
+//
+// The same list drives document loading, template copies, the inspector, --watch and
+// error messages. Supported: bool, int32, float, double, std::string, Vec2, Vec3, Color,
+// enums (named with SR_ENUM_NAMES, else numbers), Ref<T>, std::vector of any of these, and
+// structs that have their own `void Reflect(Fields&)`.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace sr {
+
+class Component;
+class Entity;
+class Fields;
+
+struct EnumItem {
+    int32_t value;
+    std::string_view name;
+};
+// Specialise for an enum to give its values names in data and traces:
+//   SR_ENUM_NAMES(Bus::BusState, {0, "Idle"}, {1, "Forword"})
+template <class E>
+struct EnumNames {
+    static constexpr bool defined = false;
+};
+#define SR_ENUM_NAMES(E, ...)                                   \
+    template <>                                                 \
+    struct sr::EnumNames<E> {                                   \
+        static constexpr bool defined = true;                   \
+        static constexpr ::sr::EnumItem items[] = {__VA_ARGS__}; \
+    }
+
+std::string_view EnumName(std::span<const EnumItem> items, int32_t value);  // "" when unnamed
+
+struct RefField {
+    ObjectId& id;
+    bool (*accepts)(Object*);
+    bool entity;           // a reference to an entity rather than a component
+    std::string_view typeName;
+};
+
+struct ListField {
+    virtual size_t Size() const = 0;
+    virtual void Resize(size_t n) = 0;
+    virtual void Element(size_t i, Fields& f, int flags) = 0;
+
+protected:
+    ~ListField() = default;
+};
+
+struct StructField {
+    virtual void Visit(Fields& f) = 0;
+
+protected:
+    ~StructField() = default;
+};
+
+class Fields {
+public:
+    enum Flags : int { kNone = 0, kState = 1 };
+    virtual ~Fields() = default;
+
+    virtual void Bool(std::string_view name, bool& v, int flags) = 0;
+    virtual void Int(std::string_view name, int32_t& v, int flags) = 0;
+    virtual void Float(std::string_view name, float& v, int flags) = 0;
+    virtual void Double(std::string_view name, double& v, int flags) = 0;
+    virtual void String(std::string_view name, std::string& v, int flags) = 0;
+    virtual void Vector2(std::string_view name, Vec2& v, int flags) = 0;
+    virtual void Vector3(std::string_view name, Vec3& v, int flags) = 0;
+    virtual void Colour(std::string_view name, Color& v, int flags) = 0;
+    virtual void Enum(std::string_view name, int32_t& v, std::span<const EnumItem> items, int flags) = 0;
+    virtual void Reference(std::string_view name, RefField r, int flags) = 0;
+    virtual void List(std::string_view name, ListField& l, int flags) = 0;
+    virtual void Struct(std::string_view name, StructField& s, int flags) = 0;
+    // Methods callable by name; only the method collector cares.
+    virtual void Method(std::string_view, std::function<void(Component&)>) {}
+    // Methods taking one text argument (animation event handlers such as AE_PlayAudio).
+    virtual void MethodWithText(std::string_view, std::function<void(Component&, const std::string&)>) {}
+
+    template <class T>
+    void operator()(std::string_view name, T& v) { Visit(name, v, kNone); }
+    template <class T>
+    void state(std::string_view name, T& v) { Visit(name, v, kState); }
+    template <class C>
+    void method(std::string_view name, void (C::*fn)()) {
+        Method(name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); });
+    }
+    template <class C>
+    void method(std::string_view name, void (C::*fn)(const std::string&)) {
+        MethodWithText(name, [fn](Component& c, const std::string& text) { (static_cast<C&>(c).*fn)(text); });
+    }
+
+    template <class T>
+    void Visit(std::string_view name, T& v, int flags);
+};
+
+namespace detail {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Elem = T;
+};
+template <class T>
+concept Reflectable = requires(T& t, Fields& f) { t.Reflect(f); };
+
+template <class T>
+struct VectorList final : ListField {
+    std::vector<T>& v;
+    explicit VectorList(std::vector<T>& vec) : v(vec) {}
+    size_t Size() const override { return v.size(); }
+    void Resize(size_t n) override { v.resize(n); }
+    void Element(size_t i, Fields& f, int flags) override {
+        if constexpr (std::is_same_v<T, bool>) {
+            bool b = v[i];
+            f.Visit("", b, flags);
+            v[i] = b;
+        } else {
+            f.Visit("", v[i], flags);
+        }
+    }
+};
+template <class T>
+struct ReflectStruct final : StructField {
+    T& t;
+    explicit ReflectStruct(T& s) : t(s) {}
+    void Visit(Fields& f) override { t.Reflect(f); }
+};
+bool IsEntity(Object* o);
+}  // namespace detail
+
+template <class T>
+void Fields::Visit(std::string_view name, T& v, int flags) {
+    if constexpr (std::is_same_v<T, bool>) {
+        Bool(name, v, flags);
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        Int(name, v, flags);
+    } else if constexpr (std::is_same_v<T, float>) {
+        Float(name, v, flags);
+    } else if constexpr (std::is_same_v<T, double>) {
+        Double(name, v, flags);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        String(name, v, flags);
+    } else if constexpr (std::is_same_v<T, Vec2>) {
+        Vector2(name, v, flags);
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+        Vector3(name, v, flags);
+    } else if constexpr (std::is_same_v<T, Color>) {
+        Colour(name, v, flags);
+    } else if constexpr (std::is_enum_v<T>) {
+        static_assert(sizeof(T) == sizeof(int32_t), "enumerations are 32-bit");
+        int32_t i = int32_t(v);
+        if constexpr (EnumNames<T>::defined)
+            Enum(name, i, std::span<const EnumItem>(EnumNames<T>::items), flags);
+        else
+            Int(name, i, flags);
+        v = T(i);
+    } else if constexpr (detail::IsRef<T>::value) {
+        using Target = typename detail::IsRef<T>::Target;
+        ObjectId id = v.id();
+        Reference(name,
+                  RefField{id, [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; },
+                           std::is_same_v<Target, Entity>, typeid(Target).name()},
+                  flags);
+        v = T::FromId(id);
+    } else if constexpr (detail::IsVector<T>::value) {
+        detail::VectorList<typename detail::IsVector<T>::Elem> list(v);
+        List(name, list, flags);
+    } else if constexpr (detail::Reflectable<T>) {
+        detail::ReflectStruct<T> s(v);
+        Struct(name, s, flags);
+    } else {
+        static_assert(sizeof(T) == 0, "this field type cannot be reflected");
+    }
+}
+
+}  // namespace sr

@@ -1,0 +1,59 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+#if defined(__GLIBC__)
+#include <execinfo.h>
+#endif
+
+namespace sr {
+
+static bool g_echo = true;
+
+Event<LogLevel, const std::string&, const std::string&>& Log::OnMessage() {
+    static Event<LogLevel, const std::string&, const std::string&> e;
+    return e;
+}
+
+void Log::SetEcho(bool echo) { g_echo = echo; }
+
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+static std::string StackTrace() {
+#if defined(__GLIBC__)
+    void* frames[24];
+    int n = backtrace(frames, 24);
+    char** names = backtrace_symbols(frames, n);
+    std::string out;
+    if (names) {
+        for (int i = 3; i < n; ++i) {  // skip the log's own frames
+            out += names[i];
+            out += '\n';
+        }
+        free(names);
+    }
+    return out;
+#else
+    return {};
+#endif
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+    std::string msg(text);
+    std::string stack = level == LogLevel::Info ? std::string() : StackTrace();
+    if (g_echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), msg.c_str());
+    OnMessage().Invoke(level, msg, stack);
+}
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+}  // namespace sr

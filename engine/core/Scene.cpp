@@ -1,0 +1,359 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Document.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+namespace sr {
+
+namespace {
+constexpr int kListUpdate = 0, kListLate = 1, kListFixed = 2, kListGUI = 3;
+
+// Counts a traversal so that hooks can see it; structural changes stay safe either way.
+struct Walk {
+    int& depth;
+    explicit Walk(int& d) : depth(d) { ++depth; }
+    ~Walk() { --depth; }
+};
+}  // namespace
+
+Scene& Scene::Get() {
+    static Scene s;
+    return s;
+}
+
+Scene::Scene() = default;
+
+Entity* Scene::CreateEntity(std::string name, Entity* parent) {
+    return Adopt(std::make_unique<Entity>(std::move(name)), parent);
+}
+
+Entity* Scene::Adopt(std::unique_ptr<Entity> e, Entity* parent) {
+    Entity* raw = e.get();
+    raw->m_index = m_all.size();
+    m_all.push_back(std::move(e));
+    raw->m_inScene = true;
+    if (parent) {
+        raw->m_transform.SetParent(&parent->transform(), false);
+    } else {
+        m_roots.push_back(raw);
+    }
+    Entity* p = raw->parent();
+    raw->RefreshActive(p ? p->activeInHierarchy() : true);
+    return raw;
+}
+
+void Scene::Reparented(Entity& e) {
+    if (!e.m_inScene) return;
+    bool isRoot = e.parent() == nullptr;
+    auto it = std::find(m_roots.begin(), m_roots.end(), &e);
+    if (isRoot && it == m_roots.end()) m_roots.push_back(&e);
+    if (!isRoot && it != m_roots.end()) m_roots.erase(it);
+    Entity* p = e.parent();
+    e.RefreshActive(p ? p->activeInHierarchy() : true);
+}
+
+void Scene::OnComponentLive(Component& c, bool live) {
+    std::vector<Component*>* lists[4] = {&m_update, &m_late, &m_fixed, &m_gui};
+    const uint32_t bits[4] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate, kHookGUI};
+    for (int i = 0; i < 4; ++i) {
+        if (!(c.m_hooks & bits[i])) continue;
+        if (live && c.m_slot[i] < 0) {
+            c.m_slot[i] = int32_t(lists[i]->size());
+            lists[i]->push_back(&c);
+        } else if (!live && c.m_slot[i] >= 0) {
+            (*lists[i])[size_t(c.m_slot[i])] = nullptr;
+            c.m_slot[i] = -1;
+            m_dirtyLists = true;
+        }
+    }
+    if (live && !c.m_started && !c.m_pendingStart) {
+        c.m_pendingStart = true;
+        m_starts.push_back(&c);
+    }
+}
+
+void Scene::RunStart(Component& c) {
+    if (c.m_started || !c.m_live) return;
+    c.m_started = true;
+    c.Start();
+}
+
+void Scene::Compact(std::vector<Component*>& list) {
+    int idx = int(&list == &m_update ? kListUpdate : &list == &m_late ? kListLate : &list == &m_fixed ? kListFixed : kListGUI);
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+        if (!list[r]) continue;
+        list[r]->m_slot[idx] = int32_t(w);
+        list[w++] = list[r];
+    }
+    list.resize(w);
+}
+
+void Scene::RunPendingStarts() {
+    std::vector<Component*>& starts = m_starts;
+    Scene& scene = *this;
+    // Starts added while starting run in this pass too: they are still before their first Update.
+    std::vector<Component*> batch;
+    while (!starts.empty()) {
+        batch.swap(starts);
+        for (Component* c : batch) {
+            if (!c) continue;
+            Object* alive = Object::Resolve(c->Id());
+            if (!alive) continue;
+            c->m_pendingStart = false;
+            if (!c->isActiveAndEnabled()) continue;  // starts when it is next enabled
+            scene.RunStart(*c);
+        }
+        batch.clear();
+    }
+}
+
+void Scene::BeginFrame() {
+    // Scene loads complete at the start of a frame, in the order they were asked for.
+    for (size_t i = 0; i < m_loads.size(); ++i) {
+        auto load = m_loads[i];
+        if (!load->m_async || load->m_stage >= 1) {
+            if (load->allowSceneActivation || !load->m_async) {
+                ApplyLoad(*load);
+            } else {
+                load->m_progress = 0.9f;
+            }
+        } else {
+            // Async: the first frame reads and parses, a later one activates.
+            if (!load->m_doc) load->m_doc = Document::FromFile(m_sceneDir + "/" + load->sceneName + ".json");
+            load->m_stage = 1;
+            load->m_progress = 0.9f;
+            if (!load->m_doc) {
+                Log::Error("Scene '" + load->sceneName + "' couldn't be loaded: no such scene in the build");
+                load->m_failed = true;
+                load->m_done = true;
+                load->m_progress = 1;
+            }
+        }
+    }
+    std::erase_if(m_loads, [](const std::shared_ptr<SceneLoad>& l) { return l->m_done; });
+    RunPendingStarts();
+}
+
+void Scene::ApplyLoad(SceneLoad& load) {
+    if (!load.m_doc) load.m_doc = Document::FromFile(m_sceneDir + "/" + load.sceneName + ".json");
+    if (!load.m_doc) {
+        Log::Error("Scene '" + load.sceneName + "' couldn't be loaded: no such scene in the build");
+        load.m_failed = true;
+        load.m_done = true;
+        load.m_progress = 1;
+        return;
+    }
+    // Replace the scene: every root not marked persistent goes, children first.
+    std::vector<Entity*> doomed;
+    for (Entity* r : m_roots)
+        if (!r->m_persistent) doomed.push_back(r);
+    for (Entity* r : doomed) ReallyDestroy(*r);
+    Instantiate(*load.m_doc);
+    m_activeName = load.sceneName;
+    load.m_done = true;
+    load.m_progress = 1;
+    Trace::Emit("scene", {{"name", m_activeName}});
+    m_sceneLoaded.Invoke(m_activeName);
+}
+
+std::shared_ptr<SceneLoad> Scene::LoadScene(const std::string& name) {
+    auto l = std::make_shared<SceneLoad>();
+    l->sceneName = name;
+    m_loads.push_back(l);
+    return l;
+}
+
+std::shared_ptr<SceneLoad> Scene::LoadSceneAsync(const std::string& name) {
+    auto l = LoadScene(name);
+    l->m_async = true;
+    return l;
+}
+
+std::shared_ptr<SceneLoad> Scene::LoadScene(std::shared_ptr<const Document> doc, bool async) {
+    auto l = std::make_shared<SceneLoad>();
+    l->m_doc = std::move(doc);
+    l->sceneName = l->m_doc ? l->m_doc->source : std::string();
+    if (auto slash = l->sceneName.find_last_of('/'); slash != std::string::npos) l->sceneName.erase(0, slash + 1);
+    if (l->sceneName.ends_with(".json")) l->sceneName.resize(l->sceneName.size() - 5);
+    l->m_async = async;
+    m_loads.push_back(l);
+    return l;
+}
+
+void Scene::RunHook(uint32_t hook, void (Component::*fn)()) {
+    std::vector<Component*>& list = hook == kHookUpdate ? m_update
+                                    : hook == kHookLateUpdate ? m_late
+                                    : hook == kHookFixedUpdate ? m_fixed
+                                                               : m_gui;
+    Walk w(m_traversal);
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->m_started && c->m_live) (c->*fn)();
+    }
+}
+
+void Scene::FixedUpdate() {
+    RunPendingStarts();
+    RunHook(kHookFixedUpdate, &Component::FixedUpdate);
+}
+
+void Scene::Update() {
+    RunPendingStarts();
+    RunHook(kHookUpdate, &Component::Update);
+}
+
+void Scene::LateUpdate() { RunHook(kHookLateUpdate, &Component::LateUpdate); }
+void Scene::GUI() { RunHook(kHookGUI, &Component::OnGUI); }
+
+void Scene::Destroy(Object* target, float delay) {
+    if (!target) return;
+    if (auto* e = dynamic_cast<Entity*>(target)) {
+        if (e->m_destroying) return;
+    }
+    m_destroy.push_back({target->Id(), delay > 0 ? Time::timeD() + delay : 0.0});
+}
+
+void Scene::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (auto* e = dynamic_cast<Entity*>(target)) {
+        ReallyDestroy(*e);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        ReallyDestroy(*c);
+    }
+}
+
+void Scene::ReallyDestroy(Component& c) {
+    if (c.m_destroyed) return;
+    Entity& e = *c.m_entity;
+    if (c.m_live) {
+        c.m_live = false;
+        OnComponentLive(c, false);
+        c.OnDisable();
+    }
+    Scheduler::StopOwned(c.Id());
+    c.m_destroyed = true;
+    if (c.m_awoken) c.OnDestroy();
+    Scheduler::StopOwned(c.Id());
+    for (Component*& s : m_starts)
+        if (s == &c) s = nullptr;
+    auto& v = e.m_components;
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != v.end()) v.erase(it);
+}
+
+void Scene::ReallyDestroy(Entity& e) {
+    if (!e.m_inScene) return;
+    e.m_destroying = true;
+    // Children first, as designers expect OnDestroy to see its parent still there.
+    while (!e.m_transform.children().empty()) ReallyDestroy(e.m_transform.children().back()->entity());
+    for (size_t i = e.m_components.size(); i-- > 0;) {
+        Component& c = *e.m_components[i];
+        if (c.m_live) {
+            c.m_live = false;
+            OnComponentLive(c, false);
+            c.OnDisable();
+        }
+        Scheduler::StopOwned(c.Id());
+    }
+    for (size_t i = e.m_components.size(); i-- > 0;) {
+        Component& c = *e.m_components[i];
+        if (c.m_destroyed) continue;
+        c.m_destroyed = true;
+        if (c.m_awoken) c.OnDestroy();
+        Scheduler::StopOwned(c.Id());
+        for (Component*& s : m_starts)
+            if (s == &c) s = nullptr;
+    }
+    // A hook above may have destroyed it already, or given it new children.
+    while (!e.m_transform.children().empty()) ReallyDestroy(e.m_transform.children().back()->entity());
+    if (!e.m_inScene) return;
+    e.m_activeInHierarchy = false;
+    e.m_inScene = false;
+    if (Transform* p = e.m_transform.parent()) {
+        auto& ch = const_cast<std::vector<Transform*>&>(p->children());
+        std::erase(ch, &e.m_transform);
+        e.m_transform.m_parent = nullptr;
+    } else {
+        std::erase(m_roots, &e);
+    }
+    size_t idx = e.m_index;
+    std::unique_ptr<Entity> owned = std::move(m_all[idx]);
+    if (idx != m_all.size() - 1) {
+        m_all[idx] = std::move(m_all.back());
+        m_all[idx]->m_index = idx;
+    }
+    m_all.pop_back();
+    owned.reset();
+}
+
+void Scene::EndOfFrame() {
+    Scheduler::Tick(Scheduler::Phase::EndOfFrame);
+    double now = Time::timeD();
+    // Destroy what is due; what is destroyed meanwhile (OnDestroy) waits for the next pass.
+    std::vector<Pending> due;
+    std::vector<Pending> later;
+    for (const Pending& p : m_destroy) (p.at <= now ? due : later).push_back(p);
+    m_destroy.swap(later);
+    for (const Pending& p : due) {
+        Object* o = Object::Resolve(p.target);
+        if (!o) continue;
+        if (auto* e = dynamic_cast<Entity*>(o)) {
+            ReallyDestroy(*e);
+        } else if (auto* c = dynamic_cast<Component*>(o)) {
+            ReallyDestroy(*c);
+        }
+    }
+    if (m_dirtyLists) {
+        Compact(m_update);
+        Compact(m_late);
+        Compact(m_fixed);
+        Compact(m_gui);
+        m_dirtyLists = false;
+    }
+}
+
+Entity* Scene::Find(std::string_view name) const {
+    for (auto& e : m_all)
+        if (e->m_activeInHierarchy && e->name == name) return e.get();
+    return nullptr;
+}
+
+Entity* Scene::FindIncludingInactive(std::string_view name) const {
+    for (auto& e : m_all)
+        if (e->name == name) return e.get();
+    return nullptr;
+}
+
+void Scene::ForEachEntity(const std::function<void(Entity&)>& fn, bool includeInactive) const {
+    std::vector<Ref<Entity>> all;
+    all.reserve(m_all.size());
+    for (auto& e : m_all)
+        if (includeInactive || e->m_activeInHierarchy) all.emplace_back(e.get());
+    for (auto& r : all)
+        if (Entity* e = r.get()) fn(*e);
+}
+
+void Scene::Clear() {
+    while (!m_roots.empty()) ReallyDestroy(*m_roots.back());
+    m_destroy.clear();
+    m_loads.clear();
+    m_starts.clear();
+    m_update.clear();
+    m_late.clear();
+    m_fixed.clear();
+    m_gui.clear();
+    m_dirtyLists = false;
+    m_activeName.clear();
+    m_sceneLoaded.Clear();
+}
+
+void Destroy(Object* target, float delay) { Scene::Get().Destroy(target, delay); }
+void DestroyImmediate(Object* target) { Scene::Get().DestroyImmediate(target); }
+
+}  // namespace sr

@@ -1,0 +1,132 @@
+#pragma once
+// Scene: owns every entity, runs the frame's phases in order and replaces its content when
+// a scene document is loaded. A persistent set (DontDestroyOnLoad) survives loads.
+//
+// Structural changes made while a phase walks its lists (create, destroy, enable) are safe:
+// new components tick from the next frame (after Start), removed ones are skipped at once.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+
+namespace sr {
+
+class Document;
+
+// Progress of a scene load; a routine can co_await it.
+class SceneLoad : public AsyncOperation {
+public:
+    std::string sceneName;
+    bool allowSceneActivation = true;
+    bool isDone() const override { return m_done; }
+    float progress() const override { return m_progress; }
+    bool failed() const { return m_failed; }
+
+private:
+    friend class Scene;
+    bool m_done = false, m_failed = false;
+    float m_progress = 0;
+    std::shared_ptr<const Document> m_doc;
+    int m_stage = 0;
+    bool m_async = false;
+};
+
+class Scene {
+public:
+    static Scene& Get();
+
+    // --- entities ---
+    Entity* CreateEntity(std::string name, Entity* parent = nullptr);
+    void Destroy(Object* target, float delay = 0);  // at the end of the frame (or after delay)
+    void DestroyImmediate(Object* target);
+    const std::vector<Entity*>& roots() const { return m_roots; }
+    // Active entities only, like a designer's search in a running game.
+    Entity* Find(std::string_view name) const;
+    Entity* FindIncludingInactive(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    void ForEachEntity(const std::function<void(Entity&)>& fn, bool includeInactive = true) const;
+
+    // --- scenes ---
+    // Plain load: completes at the start of the next frame. Async: over several frames; with
+    // allowSceneActivation false it waits at 0.9 until allowed.
+    std::shared_ptr<SceneLoad> LoadScene(const std::string& name);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+    // Load from a document given directly (tests, streamed bundles).
+    std::shared_ptr<SceneLoad> LoadScene(std::shared_ptr<const Document> doc, bool async = false);
+    const std::string& activeSceneName() const { return m_activeName; }
+    Event<const std::string&>& sceneLoaded() { return m_sceneLoaded; }
+    // Where scene documents are found by name: "<dir>/<name>.json".
+    void SetSceneDirectory(std::string dir) { m_sceneDir = std::move(dir); }
+    const std::string& sceneDirectory() const { return m_sceneDir; }
+
+    // --- the frame (called by the engine loop) ---
+    void BeginFrame();   // completes scene loads, runs pending Starts
+    void FixedUpdate();  // one fixed step's FixedUpdate calls
+    void Update();
+    void LateUpdate();
+    void GUI();
+    void EndOfFrame();   // end-of-frame routines, timed and deferred destruction
+
+    // Everything, persistent entities included (tests, shutdown).
+    void Clear();
+    size_t entityCount() const { return m_all.size(); }
+    bool inTraversal() const { return m_traversal > 0; }
+
+    // Engine internals used by Entity and Component.
+    void OnComponentLive(Component& c, bool live);
+    void RunStart(Component& c);
+    Entity* Adopt(std::unique_ptr<Entity> e, Entity* parent);
+    void Reparented(Entity& e);
+
+private:
+    Scene();
+    void RunHook(uint32_t hook, void (Component::*fn)());
+    void RunPendingStarts();
+    void ReallyDestroy(Entity& e);
+    void ReallyDestroy(Component& c);
+    void Compact(std::vector<Component*>& list);
+    void ApplyLoad(SceneLoad& load);
+
+    std::vector<std::unique_ptr<Entity>> m_all;
+    std::vector<Entity*> m_roots;
+    std::vector<Component*> m_update, m_late, m_fixed, m_gui, m_starts;
+    bool m_dirtyLists = false;
+    int m_traversal = 0;
+    struct Pending {
+        ObjectId target;
+        double at;  // game time; 0 = end of this frame
+    };
+    std::vector<Pending> m_destroy;
+    std::vector<std::shared_ptr<SceneLoad>> m_loads;
+    std::string m_activeName;
+    std::string m_sceneDir;
+    Event<const std::string&> m_sceneLoaded;
+};
+
+void Destroy(Object* target, float delay = 0);
+void DestroyImmediate(Object* target);
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (Entity* r : m_roots)
+        if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Entity* r : m_roots)
+        for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+}  // namespace sr

@@ -1,0 +1,189 @@
+#include "engine/core/Settings.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <variant>
+
+#include <SDL.h>
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+namespace sr {
+
+namespace fs = std::filesystem;
+
+namespace {
+using Entry = std::variant<std::string, int, float>;
+struct Store {
+    std::string path;
+    std::map<std::string, Entry, std::less<>> values;
+    bool opened = false;
+};
+Store& S() {
+    static Store s;
+    return s;
+}
+
+std::string PlatformFolder() {
+    char* p = SDL_GetPrefPath("Corvimal", "SunnyRoad");
+    std::string out = p ? p : "";
+    SDL_free(p);
+    if (out.empty()) out = "./";
+    return out;
+}
+
+void Load() {
+    Store& s = S();
+    s.values.clear();
+    std::string text;
+    std::error_code ec;
+    if (!fs::exists(s.path, ec)) return;
+    if (!ReadTextFile(s.path, text)) {
+        Log::Warning("Stored settings at " + s.path + " cannot be read; using defaults");
+        return;
+    }
+    Value root;
+    std::string err;
+    if (text.empty() || !ParseJson(text, root, &err) || !root.IsObject()) {
+        Log::Warning("Stored settings at " + s.path + " are damaged (" + (err.empty() ? "not an object" : err) +
+                     "); using defaults");
+        return;
+    }
+    for (const auto& m : root.AsMembers()) {
+        const Value& v = m.value;
+        if (const Value* sv = v.Find("s"); sv && sv->IsString()) s.values[m.key] = sv->AsString();
+        else if (const Value* iv = v.Find("i"); iv && iv->IsInt()) s.values[m.key] = int(iv->AsInt());
+        else if (const Value* fv = v.Find("f"); fv && fv->IsNumber()) s.values[m.key] = float(fv->AsDouble());
+    }
+}
+
+std::string Text(const Entry& e) {
+    if (auto* s = std::get_if<std::string>(&e)) return *s;
+    if (auto* i = std::get_if<int>(&e)) return std::to_string(*i);
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", double(std::get<float>(e)));
+    return b;
+}
+
+void Ensure() {
+    if (!S().opened) Settings::Open();
+}
+
+void Changed(std::string_view key, const Entry& e) {
+    Trace::Emit("setting", {{"key", key}, {"value", Text(e)}});
+    Settings::Save();
+}
+}  // namespace
+
+void Settings::Open(const std::string& directory) {
+    Store& s = S();
+    std::string dir = directory.empty() ? PlatformFolder() : directory;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    s.path = dir + "settings.json";
+    s.opened = true;
+    Load();
+}
+
+const std::string& Settings::filePath() {
+    Ensure();
+    return S().path;
+}
+
+bool Settings::HasKey(std::string_view key) {
+    Ensure();
+    return S().values.find(key) != S().values.end();
+}
+
+void Settings::DeleteKey(std::string_view key) {
+    Ensure();
+    auto it = S().values.find(key);
+    if (it == S().values.end()) return;
+    S().values.erase(it);
+    Save();
+}
+
+void Settings::DeleteAll() {
+    Ensure();
+    S().values.clear();
+    Save();
+}
+
+std::string Settings::GetString(std::string_view key, std::string_view fallback) {
+    Ensure();
+    auto it = S().values.find(key);
+    if (it == S().values.end()) return std::string(fallback);
+    auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(fallback);
+}
+
+int Settings::GetInt(std::string_view key, int fallback) {
+    Ensure();
+    auto it = S().values.find(key);
+    if (it == S().values.end()) return fallback;
+    auto* v = std::get_if<int>(&it->second);
+    return v ? *v : fallback;
+}
+
+float Settings::GetFloat(std::string_view key, float fallback) {
+    Ensure();
+    auto it = S().values.find(key);
+    if (it == S().values.end()) return fallback;
+    auto* v = std::get_if<float>(&it->second);
+    return v ? *v : fallback;
+}
+
+void Settings::SetString(std::string_view key, std::string_view value) {
+    Ensure();
+    Entry e = std::string(value);
+    S().values.insert_or_assign(std::string(key), e);
+    Changed(key, e);
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+    Ensure();
+    Entry e = value;
+    S().values.insert_or_assign(std::string(key), e);
+    Changed(key, e);
+}
+
+void Settings::SetFloat(std::string_view key, float value) {
+    Ensure();
+    Entry e = value;
+    S().values.insert_or_assign(std::string(key), e);
+    Changed(key, e);
+}
+
+bool Settings::Save() {
+    Ensure();
+    Store& s = S();
+    Value root = Value::MakeObject();
+    for (const auto& [k, e] : s.values) {
+        Value v = Value::MakeObject();
+        if (auto* str = std::get_if<std::string>(&e)) v["s"] = *str;
+        else if (auto* i = std::get_if<int>(&e)) v["i"] = int64_t(*i);
+        else v["f"] = double(std::get<float>(e));
+        root[k] = std::move(v);
+    }
+    std::string text = ToJson(root);
+    // Temporary file, flush, rename: a crash mid-write leaves the old file whole.
+    std::string tmp = s.path + ".tmp";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f) ok = (std::fflush(f) == 0) && ok;
+    if (f) ok = (std::fclose(f) == 0) && ok;
+    std::error_code ec;
+    if (ok) fs::rename(tmp, s.path, ec);
+    if (!ok || ec) {
+        fs::remove(tmp, ec);
+        Log::Warning("Stored settings could not be written to " + s.path + "; the game goes on without saving");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sr

@@ -1,0 +1,94 @@
+#include "engine/core/Value.h"
+
+namespace sr {
+
+static const std::string kEmptyString;
+static const Value::Array kEmptyArray;
+static const Value::Members kEmptyMembers;
+
+const char* Value::KindName(Kind k) {
+    switch (k) {
+        case Kind::Null: return "null";
+        case Kind::Bool: return "boolean";
+        case Kind::Int: return "integer";
+        case Kind::Float: return "number";
+        case Kind::String: return "string";
+        case Kind::Array: return "array";
+        case Kind::Object: return "object";
+    }
+    return "?";
+}
+
+double Value::AsDouble() const {
+    if (auto* i = std::get_if<int64_t>(&m_v)) return double(*i);
+    if (auto* d = std::get_if<double>(&m_v)) return *d;
+    if (auto* b = std::get_if<bool>(&m_v)) return *b ? 1 : 0;
+    return 0;
+}
+
+int64_t Value::AsInt() const {
+    if (auto* i = std::get_if<int64_t>(&m_v)) return *i;
+    if (auto* d = std::get_if<double>(&m_v)) return int64_t(*d);
+    if (auto* b = std::get_if<bool>(&m_v)) return *b ? 1 : 0;
+    return 0;
+}
+
+const std::string& Value::AsString() const {
+    auto* s = std::get_if<std::string>(&m_v);
+    return s ? *s : kEmptyString;
+}
+
+const Value::Array& Value::AsArray() const {
+    auto* a = std::get_if<Array>(&m_v);
+    return a ? *a : kEmptyArray;
+}
+
+Value::Array& Value::AsArray() {
+    if (!IsArray()) m_v = Array{};
+    return std::get<Array>(m_v);
+}
+
+const Value::Members& Value::AsMembers() const {
+    auto* m = std::get_if<Members>(&m_v);
+    return m ? *m : kEmptyMembers;
+}
+
+Value::Members& Value::AsMembers() {
+    if (!IsObject()) m_v = Members{};
+    return std::get<Members>(m_v);
+}
+
+const Value* Value::Find(std::string_view key) const {
+    auto* m = std::get_if<Members>(&m_v);
+    if (!m) return nullptr;
+    for (const Member& e : *m)
+        if (e.key == key) return &e.value;
+    return nullptr;
+}
+
+Value* Value::Find(std::string_view key) {
+    return const_cast<Value*>(static_cast<const Value*>(this)->Find(key));
+}
+
+Value& Value::operator[](std::string_view key) {
+    Members& m = AsMembers();
+    for (Member& e : m)
+        if (e.key == key) return e.value;
+    m.push_back({std::string(key), Value()});
+    return m.back().value;
+}
+
+void Value::Push(Value v) { AsArray().push_back(std::move(v)); }
+
+size_t Value::Size() const {
+    if (auto* a = std::get_if<Array>(&m_v)) return a->size();
+    if (auto* m = std::get_if<Members>(&m_v)) return m->size();
+    return 0;
+}
+
+bool Value::operator==(const Value& o) const {
+    if (IsNumber() && o.IsNumber()) return AsDouble() == o.AsDouble();
+    return m_v == o.m_v;
+}
+
+}  // namespace sr

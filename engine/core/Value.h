@@ -1,0 +1,74 @@
+#pragma once
+// A tree of plain data: what scene and template documents, field captures and JSON texts
+// are read into. Members keep their order.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sr {
+
+class Value {
+public:
+    struct Member;
+    using Array = std::vector<Value>;
+    using Members = std::vector<Member>;
+    enum class Kind { Null, Bool, Int, Float, String, Array, Object };
+
+    Value() = default;
+    Value(std::nullptr_t) {}
+    Value(bool v) : m_v(v) {}
+    Value(int v) : m_v(int64_t(v)) {}
+    Value(int64_t v) : m_v(v) {}
+    Value(double v) : m_v(v) {}
+    Value(float v) : m_v(double(v)) {}
+    Value(const char* v) : m_v(std::string(v)) {}
+    Value(std::string v) : m_v(std::move(v)) {}
+    Value(std::string_view v) : m_v(std::string(v)) {}
+    Value(Array v) : m_v(std::move(v)) {}
+    static Value MakeObject() { Value v; v.m_v = Members{}; return v; }
+    static Value MakeArray() { Value v; v.m_v = Array{}; return v; }
+
+    Kind kind() const { return Kind(m_v.index()); }
+    bool IsNull() const { return kind() == Kind::Null; }
+    bool IsBool() const { return kind() == Kind::Bool; }
+    bool IsNumber() const { return kind() == Kind::Int || kind() == Kind::Float; }
+    bool IsInt() const { return kind() == Kind::Int; }
+    bool IsString() const { return kind() == Kind::String; }
+    bool IsArray() const { return kind() == Kind::Array; }
+    bool IsObject() const { return kind() == Kind::Object; }
+    static const char* KindName(Kind k);
+
+    bool AsBool() const { return IsBool() && std::get<bool>(m_v); }
+    double AsDouble() const;
+    int64_t AsInt() const;
+    const std::string& AsString() const;
+    const Array& AsArray() const;
+    Array& AsArray();
+    const Members& AsMembers() const;
+    Members& AsMembers();
+
+    // Objects: lookup by key (nullptr when absent), insert-or-get.
+    const Value* Find(std::string_view key) const;
+    Value* Find(std::string_view key);
+    Value& operator[](std::string_view key);
+    void Set(std::string_view key, Value v) { (*this)[key] = std::move(v); }
+    // Arrays.
+    void Push(Value v);
+    size_t Size() const;
+    const Value& operator[](size_t i) const { return AsArray()[i]; }
+
+    bool operator==(const Value& o) const;
+
+private:
+    std::variant<std::monostate, bool, int64_t, double, std::string, Array, Members> m_v;
+};
+
+struct Value::Member {
+    std::string key;
+    Value value;
+    bool operator==(const Member&) const = default;
+};
+
+}  // namespace sr

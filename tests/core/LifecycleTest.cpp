@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "EngineHarness.h"
+#include "Probe.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace sr::test {
+namespace {
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { Calls().clear(); }
+    Probe* Make(const std::string& label, Entity* parent = nullptr) {
+        Entity* e = Entity::Create(label, parent);
+        auto* p = e->AddComponent<Probe>();
+        p->label = label;
+        return p;
+    }
+    EngineHarness h;
+};
+
+std::vector<std::string> Only(const std::string& label) {
+    std::vector<std::string> out;
+    for (auto& c : Calls())
+        if (c.starts_with(label + ".")) out.push_back(c.substr(label.size() + 1));
+    return out;
+}
+
+TEST_F(Lifecycle, CreationEnableStartThenUpdateEachFrame) {
+    Entity* e = Entity::Create("a");
+    Probe* p = e->AddComponent<Probe>();  // Awake and OnEnable run with the default label
+    p->label = "a";
+    h.Frames(2);
+    EXPECT_EQ(Only("probe"), (std::vector<std::string>{"Awake", "OnEnable"}));
+    EXPECT_EQ(Only("a"), (std::vector<std::string>{"Start", "Update", "Update"}));
+}
+
+// A component made during another's Update starts (and updates) only from the next frame.
+class Spawner : public Component {
+public:
+    bool spawned = false;
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        Entity* e = Entity::Create("child");
+        e->AddComponent<Probe>()->label = "late";
+        Calls().push_back("spawned");
+    }
+};
+SR_COMPONENT(Spawner);
+
+TEST_F(Lifecycle, CreatedMidFrameStartsBeforeItsFirstUpdateNextFrame) {
+    Entity::Create("s")->AddComponent<Spawner>();
+    h.Frame();
+    EXPECT_TRUE(Only("late").empty());
+    h.Frame();
+    EXPECT_EQ(Only("late"), (std::vector<std::string>{"Start", "Update"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentAndInactiveChildrenGetNoUpdates) {
+    Probe* parent = Make("p");
+    Probe* child = Make("c", &parent->entity());
+    h.Frame();
+    Calls().clear();
+    parent->entity().SetActive(false);
+    EXPECT_FALSE(child->entity().activeInHierarchy());
+    EXPECT_TRUE(child->entity().activeSelf());
+    h.Frames(2);
+    EXPECT_EQ(Only("c"), (std::vector<std::string>{"OnDisable"}));
+    parent->entity().SetActive(true);
+    child->enabled(false);
+    h.Frame();
+    EXPECT_EQ(Only("c"), (std::vector<std::string>{"OnDisable", "OnEnable", "OnDisable"}));
+    EXPECT_EQ(Only("p").back(), "Update");
+}
+
+TEST_F(Lifecycle, AwakeWaitsForTheFirstActivation) {
+    Entity* e = Entity::Create("x");
+    e->SetActive(false);
+    e->AddComponent<Probe>()->label = "x";
+    EXPECT_TRUE(Calls().empty());
+    e->SetActive(true);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"x.Awake", "x.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameChildrenFirst) {
+    Probe* parent = Make("p");
+    Probe* child = Make("c", &parent->entity());
+    Ref<Entity> pr(parent->entity()), cr(child->entity());
+    h.Frame();
+    Calls().clear();
+    Destroy(&parent->entity());
+    EXPECT_TRUE(pr);  // still there until the frame ends
+    h.Frame();
+    EXPECT_FALSE(pr);
+    EXPECT_FALSE(cr);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"p.Update", "c.Update", "c.OnDisable", "c.OnDestroy",
+                                                 "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, ImmediateAndDelayedDestruction) {
+    Probe* a = Make("a");
+    Probe* b = Make("b");
+    Ref<Entity> ar(a->entity()), br(b->entity());
+    DestroyImmediate(&a->entity());
+    EXPECT_FALSE(ar);
+    Destroy(&b->entity(), 0.5f);
+    h.Seconds(0.45);
+    EXPECT_TRUE(br);
+    h.Seconds(0.1);
+    EXPECT_FALSE(br);
+}
+
+TEST_F(Lifecycle, DestroyingOneComponentKeepsTheEntity) {
+    Probe* a = Make("a");
+    Ref<Probe> pr(a);
+    Ref<Entity> er(a->entity());
+    Destroy(a);
+    EXPECT_EQ(er->GetComponent<Probe>(), a);
+    h.Frame();
+    EXPECT_FALSE(pr);
+    EXPECT_TRUE(er);
+    EXPECT_EQ(er->GetComponent<Probe>(), nullptr);
+}
+
+TEST_F(Lifecycle, PersistentEntitiesSurviveSceneLoadsWithTheirChildren) {
+    Probe* keep = Make("keep");
+    Probe* keepChild = Make("keepChild", &keep->entity());
+    Probe* go = Make("go");
+    keep->entity().DontDestroyOnLoad();
+    Ref<Probe> k(keep), kc(keepChild), g(go);
+    h.LoadScene(R"({"entities":[{"id":1,"name":"fresh"}]})", "next");
+    EXPECT_TRUE(k);
+    EXPECT_TRUE(kc);
+    EXPECT_FALSE(g);
+    EXPECT_NE(Scene::Get().Find("fresh"), nullptr);
+    EXPECT_EQ(Scene::Get().activeSceneName(), "next");
+}
+
+TEST_F(Lifecycle, TransformWorldPoseFollowsParents) {
+    Entity* p = Entity::Create("p");
+    Entity* c = Entity::Create("c", p);
+    p->transform().localPosition({2, 0, 0});
+    p->transform().localEulerAngles({0, 0, 90});
+    c->transform().localPosition({1, 0, 0});
+    Vec3 w = c->transform().position();
+    EXPECT_NEAR(w.x, 2, 1e-5);
+    EXPECT_NEAR(w.y, 1, 1e-5);
+    c->transform().SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform().position().y, 1, 1e-5);
+    EXPECT_NEAR(c->transform().eulerAngles().z, 90, 1e-3);
+}
+
+}  // namespace
+}  // namespace sr::test

@@ -1,0 +1,5 @@
+#include "Probe.h"
+
+namespace sr::test {
+SR_COMPONENT(Probe);
+}

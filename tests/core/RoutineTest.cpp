@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "EngineHarness.h"
+#include "Probe.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace sr::test {
+namespace {
+
+class Routines : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Calls().clear();
+        owner = Entity::Create("owner")->AddComponent<Probe>();
+    }
+    EngineHarness h;
+    Probe* owner = nullptr;
+};
+
+Routine Steps(std::vector<std::string>& log) {
+    log.push_back("start");
+    co_await WaitForSeconds(0.5f);
+    log.push_back("after 0.5");
+    co_await NextFrame();
+    log.push_back("next frame");
+    co_await WaitForSecondsRealtime(0.25f);
+    log.push_back("after real 0.25");
+}
+
+TEST_F(Routines, RunToFirstWaitAtOnceThenOnGameTime) {
+    std::vector<std::string> log;
+    owner->StartRoutine(Steps(log));
+    EXPECT_EQ(log, (std::vector<std::string>{"start"}));
+    h.Seconds(0.45);
+    EXPECT_EQ(log.size(), 1u);
+    h.Seconds(0.1);
+    EXPECT_EQ(log.size(), 2u);
+    h.Frame();
+    EXPECT_EQ(log.back(), "next frame");
+    h.Seconds(0.3);
+    EXPECT_EQ(log.back(), "after real 0.25");
+    EXPECT_EQ(Scheduler::Count(), 0u);
+}
+
+TEST_F(Routines, TimeScaleZeroFreezesGameTimeButNotRealTime) {
+    std::vector<std::string> game, real;
+    owner->StartRoutine([](std::vector<std::string>& l) -> Routine {
+        co_await WaitForSeconds(0.2f);
+        l.push_back("game");
+    }(game));
+    owner->StartRoutine([](std::vector<std::string>& l) -> Routine {
+        co_await WaitForSecondsRealtime(0.2f);
+        l.push_back("real");
+    }(real));
+    Time::timeScale(0);
+    h.Seconds(1.0);
+    EXPECT_TRUE(game.empty());
+    EXPECT_EQ(real.size(), 1u);
+    Time::timeScale(1);
+    h.Seconds(0.25);
+    EXPECT_EQ(game.size(), 1u);
+}
+
+TEST_F(Routines, EndWithTheirOwnerAndOnStop) {
+    int steps = 0;
+    auto loop = [](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await NextFrame();
+        }
+    };
+    owner->StartRoutine(loop(steps));
+    h.Frames(3);
+    EXPECT_EQ(steps, 4);
+    owner->entity().SetActive(false);  // deactivation ends its routines
+    h.Frames(3);
+    EXPECT_EQ(steps, 4);
+    owner->entity().SetActive(true);
+    owner->StartRoutine(loop(steps));
+    RoutineHandle second = owner->StartRoutine(loop(steps));
+    owner->StopRoutine(second);
+    h.Frames(2);
+    EXPECT_EQ(steps, 8);  // 2 starts + 2 frames of the one left
+    Destroy(&owner->entity());
+    h.Frames(3);
+    EXPECT_EQ(steps, 9);
+    EXPECT_EQ(Scheduler::Count(), 0u);
+}
+
+TEST_F(Routines, AwaitingARoutineRunsItToTheEnd) {
+    std::vector<std::string> log;
+    auto inner = [](std::vector<std::string>& l) -> Routine {
+        l.push_back("inner start");
+        co_await WaitForSeconds(0.1f);
+        l.push_back("inner end");
+    };
+    auto outer = [inner](std::vector<std::string>& l) -> Routine {
+        co_await inner(l);
+        l.push_back("outer resumed");
+        co_await Until([&l] { return l.size() > 10; });
+    };
+    owner->StartRoutine(outer(log));
+    h.Seconds(0.2);
+    EXPECT_EQ(log, (std::vector<std::string>{"inner start", "inner end", "outer resumed"}));
+    owner->StopAllRoutines();
+    EXPECT_EQ(Scheduler::Count(), 0u);
+}
+
+TEST_F(Routines, InvokeByNameOnceRepeatingAndCancelled) {
+    owner->label = "o";
+    owner->Invoke("Bump", 0.1f);
+    owner->InvokeRepeating("Bump", 0.5f, 0.02f);
+    h.Seconds(0.15);
+    EXPECT_EQ(owner->counter, 1);
+    EXPECT_TRUE(owner->IsInvoking("Bump"));
+    h.Seconds(0.5);  // 0.65 s: repeats at 0.50, 0.52, ... 0.64 catch up with the frames
+    EXPECT_EQ(owner->counter, 1 + 8);
+    owner->CancelInvoke("Bump");
+    EXPECT_FALSE(owner->IsInvoking("Bump"));
+    h.Seconds(0.2);
+    EXPECT_EQ(owner->counter, 9);
+    owner->Invoke("NoSuchMethod", 0);
+    EXPECT_TRUE(h.LogContains("Trying to Invoke method: Probe.NoSuchMethod couldn't be called."));
+}
+
+TEST(EventTest, ListenersAddedOrRemovedDuringInvocation) {
+    Event<int> e;
+    std::vector<std::string> calls;
+    Event<int>::Handle second = 0;
+    e.Add([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        e.Remove(second);  // removes a later listener before it is reached
+        e.Add([&](int w) { calls.push_back("added " + std::to_string(w)); });
+    });
+    second = e.Add([&](int) { calls.push_back("second"); });
+    Event<int>::Handle self = 0;
+    self = e.Add([&](int) {
+        calls.push_back("self-removing");
+        e.Remove(self);
+    });
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "self-removing"}));
+    calls.clear();
+    e.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "added 2"}));
+}
+
+}  // namespace
+}  // namespace sr::test

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "EngineHarness.h"
+#include "engine/core/Settings.h"
+
+namespace sr::test {
+namespace {
+
+TEST(Settings, PersistAcrossReopeningWithTypes) {
+    EngineHarness h;
+    std::string dir = h.TempPath("prefs-a");
+    Settings::Open(dir);
+    Settings::SetString("FirstRun", "false");
+    Settings::SetInt("ColorBar_ColorID", 7);
+    Settings::SetFloat("volume", 0.25f);
+    Settings::Open(dir);
+    EXPECT_EQ(Settings::GetString("FirstRun"), "false");
+    EXPECT_EQ(Settings::GetInt("ColorBar_ColorID"), 7);
+    EXPECT_FLOAT_EQ(Settings::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(Settings::GetInt("FirstRun", -1), -1);  // a string is not an integer
+    EXPECT_EQ(Settings::GetInt("RateInterval", 3), 3);
+    Settings::DeleteKey("FirstRun");
+    Settings::Open(dir);
+    EXPECT_FALSE(Settings::HasKey("FirstRun"));
+    EXPECT_EQ(h.TraceEvents("setting").size(), 3u);
+    EXPECT_NE(h.TraceEvents("setting")[0].find(R"("key":"FirstRun","value":"false")"), std::string::npos);
+}
+
+class DamagedSettings : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DamagedSettings, GiveDefaultsAndOneWarning) {
+    EngineHarness h;
+    std::string dir = h.TempPath("prefs-d");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/settings.json", std::ios::binary) << GetParam();
+    int before = h.CountLog(LogLevel::Warning);
+    Settings::Open(dir);
+    EXPECT_EQ(Settings::GetInt("ColorBar_ColorID", 4), 4);
+    EXPECT_EQ(h.CountLog(LogLevel::Warning) - before, 1);
+    Settings::SetInt("ColorBar_ColorID", 2);  // and the store works again
+    Settings::Open(dir);
+    EXPECT_EQ(Settings::GetInt("ColorBar_ColorID"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings,
+                         ::testing::Values(std::string(""), std::string("{\"FirstRun\": {\"s\": \"fal"),
+                                           std::string("\x89PNG\r\n\x1a\n garbage", 16), std::string("[1,2,3]")));
+
+TEST(Settings, AFailedWriteIsLoggedAndTheGameGoesOn) {
+    if (geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
+    EngineHarness h;
+    std::string dir = h.TempPath("prefs-ro");
+    Settings::Open(dir);
+    chmod(dir.c_str(), 0500);
+    Settings::SetInt("RateInterval", 1);
+    chmod(dir.c_str(), 0700);
+    EXPECT_TRUE(h.LogContains("could not be written"));
+    EXPECT_EQ(Settings::GetInt("RateInterval"), 1);  // kept in memory for this run
+}
+
+TEST(Settings, AFailedWriteIntoAMissingPlaceIsLogged) {
+    EngineHarness h;
+    std::string dir = h.TempPath("prefs-gone");
+    Settings::Open(dir);
+    std::filesystem::remove_all(dir);
+    std::ofstream(dir) << "a file where the folder was";
+    Settings::SetInt("RateInterval", 1);
+    EXPECT_TRUE(h.LogContains("could not be written"));
+    EXPECT_EQ(Settings::GetInt("RateInterval"), 1);
+}
+
+}  // namespace
+}  // namespace sr::test
