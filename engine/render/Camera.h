@@ -61,6 +61,7 @@ public:
     void HalfExtents(float& halfW, float& halfH) const;
 
     void Reflect(Fields& f) override;
+    void OnEnable() override;
 
     size_t registryIndex = SIZE_MAX;
 };

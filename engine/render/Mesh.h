@@ -24,7 +24,7 @@ public:
     void SetColors(std::vector<Color32> c) { colors = std::move(c); MarkChanged(); }
     void SetTriangles(std::vector<int> t) { triangles = std::move(t); MarkChanged(); }
     void Clear();
-    void MarkChanged() { ++m_version; }
+    void MarkChanged();
     uint64_t version() const { return m_version; }
 
     // Local bounds, recomputed when the version changes.
@@ -33,7 +33,8 @@ public:
     bool Valid() const;
 
 private:
-    uint64_t m_version = 1;
+    uint64_t m_version = NextVersion();
+    static uint64_t NextVersion();
     mutable uint64_t m_boundsVersion = 0;
     mutable Bounds m_bounds;
 };

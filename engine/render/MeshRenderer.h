@@ -29,6 +29,9 @@ public:
 
 private:
     Mesh* ActiveMesh() const;
+    const Mesh* m_checkedMesh = nullptr;
+    uint64_t m_checkedVersion = 0;
+    bool m_meshValid = false;
 };
 
 }  // namespace sr

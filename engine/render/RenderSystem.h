@@ -64,6 +64,7 @@ public:
 
 private:
     void Submit(const DrawList& list);
+    bool SaveScreenshotOfDrawn(const std::string& path);
     std::unique_ptr<Window> m_window;
     DrawList m_list;
     int m_uploads = 0;

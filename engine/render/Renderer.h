@@ -41,6 +41,8 @@ public:
     virtual void Draw(RenderContext& ctx) = 0;
 
     void Reflect(Fields& f) override;
+    // Joins the render system's list. Subclasses that override Awake call Renderer::Awake().
+    void Awake() override;
 
     // Sorting layers by name, lower values drawn first. "Default" is 0.
     static void DefineSortingLayer(std::string name, int value);

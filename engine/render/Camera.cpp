@@ -1,0 +1,140 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Fields.h"
+#include "engine/render/RenderSystem.h"
+
+SR_ENUM_NAMES(sr::Camera::ClearFlags, {0, "SolidColor"}, {1, "Depth"}, {2, "Nothing"});
+
+namespace sr {
+
+SR_COMPONENT(Camera);
+
+Camera::Camera() = default;
+Camera::~Camera() { RenderSystem::Unregister(*this); }
+
+void Camera::Reflect(Fields& f) {
+    f("orthographic", orthographic);
+    f("orthographicSize", orthographicSize);
+    f("fieldOfView", fieldOfView);
+    f("nearClipPlane", nearClipPlane);
+    f("farClipPlane", farClipPlane);
+    f("depth", depth);
+    f("cullingMask", cullingMask);
+    f("clearFlags", clearFlags);
+    f("backgroundColor", backgroundColor);
+    f("rectX", rectX);
+    f("rectY", rectY);
+    f("rectW", rectW);
+    f("rectH", rectH);
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : RenderSystem::cameras())
+        if (c->isActiveAndEnabled() && !c->entity().destroying()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Camera* Camera::main() {
+    Camera* first = nullptr;
+    for (Camera* c : RenderSystem::cameras()) {
+        if (!c->isActiveAndEnabled() || c->entity().destroying()) continue;
+        if (c->entity().CompareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+void Camera::PixelRect(int& x, int& y, int& w, int& h) const {
+    const int sw = Engine::Get().screenWidth(), sh = Engine::Get().screenHeight();
+    x = int(std::lround(rectX * float(sw)));
+    w = std::max(1, int(std::lround(rectW * float(sw))));
+    h = std::max(1, int(std::lround(rectH * float(sh))));
+    y = int(std::lround((1.f - rectY - rectH) * float(sh)));
+}
+
+int Camera::pixelWidth() const { int x, y, w, h; PixelRect(x, y, w, h); return w; }
+int Camera::pixelHeight() const { int x, y, w, h; PixelRect(x, y, w, h); return h; }
+float Camera::aspect() const { int x, y, w, h; PixelRect(x, y, w, h); return float(w) / float(h); }
+
+void Camera::HalfExtents(float& halfW, float& halfH) const {
+    halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    halfW = halfH * aspect();
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+    const Transform& t = transform();
+    return Mat4::TRS(t.position(), t.rotation(), {1, 1, 1}).Inverse();
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    Vec3 p = worldToCameraMatrix().MultiplyPoint3x4(world);
+    float hw, hh;
+    HalfExtents(hw, hh);
+    float d = orthographic ? 1.f : (std::fabs(p.z) > 1e-6f ? p.z : 1e-6f);
+    return {0.5f + p.x / d / hw * 0.5f, 0.5f + p.y / d / hh * 0.5f, p.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {
+    float hw, hh;
+    HalfExtents(hw, hh);
+    float d = orthographic ? 1.f : vp.z;
+    Vec3 local{(vp.x - 0.5f) * 2.f * hw * d, (vp.y - 0.5f) * 2.f * hh * d, vp.z};
+    const Transform& t = transform();
+    return t.position() + t.rotation() * local;
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    int x, y, w, h;
+    PixelRect(x, y, w, h);
+    Vec3 vp = WorldToViewportPoint(world);
+    return {float(x) + vp.x * float(w), float(y) + (1.f - vp.y) * float(h), vp.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    int x, y, w, h;
+    PixelRect(x, y, w, h);
+    return ViewportToWorldPoint({(screen.x - float(x)) / float(w), 1.f - (screen.y - float(y)) / float(h), screen.z});
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    const Transform& t = transform();
+    if (orthographic) return {ScreenToWorldPoint({screen.x, screen.y, nearClipPlane}), t.forward()};
+    Vec3 onNear = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    return {onNear, (onNear - t.position()).Normalized()};
+}
+
+bool Camera::Sees(const Bounds& b) const {
+    if (b.empty()) return false;
+    Mat4 view = worldToCameraMatrix();
+    float hw, hh;
+    HalfExtents(hw, hh);
+    Vec3 c[8];
+    for (int i = 0; i < 8; ++i)
+        c[i] = view.MultiplyPoint3x4({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+    // Outside when every corner lies beyond one of the frustum's planes.
+    auto allOut = [&](auto outside) {
+        for (const Vec3& p : c)
+            if (!outside(p)) return false;
+        return true;
+    };
+    if (allOut([&](Vec3 p) { return p.z < nearClipPlane; })) return false;
+    if (allOut([&](Vec3 p) { return p.z > farClipPlane; })) return false;
+    if (orthographic) {
+        if (allOut([&](Vec3 p) { return p.x > hw; }) || allOut([&](Vec3 p) { return p.x < -hw; })) return false;
+        if (allOut([&](Vec3 p) { return p.y > hh; }) || allOut([&](Vec3 p) { return p.y < -hh; })) return false;
+    } else {
+        if (allOut([&](Vec3 p) { return p.x > p.z * hw; }) || allOut([&](Vec3 p) { return p.x < -p.z * hw; })) return false;
+        if (allOut([&](Vec3 p) { return p.y > p.z * hh; }) || allOut([&](Vec3 p) { return p.y < -p.z * hh; })) return false;
+    }
+    return true;
+}
+
+void Camera::OnEnable() { RenderSystem::Register(*this); }
+
+}  // namespace sr

@@ -1,0 +1,313 @@
+#include "engine/render/RenderSystem.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/window/Window.h"
+
+static_assert(sizeof(sr::ScreenVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(sr::ScreenVertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(sr::ScreenVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace sr {
+
+SR_ENGINE_SYSTEM(RenderSystem);
+
+namespace {
+RenderSystem* g_system = nullptr;
+std::vector<Renderer*> g_renderers;
+std::vector<Camera*> g_cameras;
+
+template <class T>
+void Add(std::vector<T*>& list, T& item) {
+    if (item.registryIndex != SIZE_MAX) return;
+    item.registryIndex = list.size();
+    list.push_back(&item);
+}
+template <class T>
+void Remove(std::vector<T*>& list, T& item) {
+    if (item.registryIndex == SIZE_MAX) return;
+    // Order matters for draw ties, so close the gap rather than swapping the last in.
+    list.erase(list.begin() + std::ptrdiff_t(item.registryIndex));
+    for (size_t i = item.registryIndex; i < list.size(); ++i) list[i]->registryIndex = i;
+    item.registryIndex = SIZE_MAX;
+}
+
+bool Drawable(const Renderer& r) {
+    return r.enabled() && r.entity().activeInHierarchy() && !r.entity().destroying() && !r.destroyed();
+}
+}  // namespace
+
+RenderSystem::RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (g_system == this) g_system = nullptr;
+}
+RenderSystem* RenderSystem::Get() { return g_system; }
+
+const std::vector<Renderer*>& RenderSystem::renderers() { return g_renderers; }
+const std::vector<Camera*>& RenderSystem::cameras() { return g_cameras; }
+void RenderSystem::Register(Renderer& r) { Add(g_renderers, r); }
+void RenderSystem::Unregister(Renderer& r) { Remove(g_renderers, r); }
+void RenderSystem::Register(Camera& c) { Add(g_cameras, c); }
+void RenderSystem::Unregister(Camera& c) { Remove(g_cameras, c); }
+
+bool RenderSystem::Startup() {
+    g_system = this;
+    m_window = std::make_unique<Window>();
+    Engine& engine = Engine::Get();
+    if (!m_window->Open(engine.options())) return false;
+    engine.SetScreenSize(m_window->width(), m_window->height());
+    engine.worldToScreen = [](float wx, float wy, float wz, int layer, float& sx, float& sy) {
+        auto cams = Camera::allCameras();
+        for (auto it = cams.rbegin(); it != cams.rend(); ++it) {
+            if (!(*it)->SeesLayer(layer)) continue;
+            Vec3 s = (*it)->WorldToScreenPoint({wx, wy, wz});
+            if (!(*it)->orthographic && s.z < (*it)->nearClipPlane) return false;
+            sx = s.x;
+            sy = s.y;
+            return true;
+        }
+        return false;
+    };
+    return true;
+}
+
+void RenderSystem::Shutdown() {
+    Engine::Get().worldToScreen = nullptr;
+    if (m_window) m_window->Close();
+    m_window.reset();
+    if (g_system == this) g_system = nullptr;
+}
+
+void RenderSystem::PollEvents() {
+    if (!m_window) return;
+    m_window->PollEvents([](const InputEvent& e) { Engine::Get().PushInput(e); });
+    Engine::Get().SetScreenSize(m_window->width(), m_window->height());
+}
+
+void RenderSystem::UpdateVisibility() {
+    auto cams = Camera::allCameras();
+    // Handlers may create or destroy renderers: walk a snapshot by reference.
+    std::vector<Ref<Renderer>> snapshot(g_renderers.begin(), g_renderers.end());
+    for (auto& ref : snapshot) {
+        Renderer* r = ref.get();
+        if (!r || r->destroyed() || r->entity().destroying()) continue;
+        bool seen = false;
+        if (Drawable(*r)) {
+            Bounds b = r->bounds();
+            int layer = r->entity().layer;
+            for (Camera* c : cams)
+                if (c->SeesLayer(layer) && c->Sees(b)) {
+                    seen = true;
+                    break;
+                }
+        }
+        r->SetVisible(seen);
+    }
+}
+
+void RenderSystem::AfterLateUpdate() { UpdateVisibility(); }
+
+void RenderSystem::BuildFrame(DrawList& out, int screenW, int screenH) {
+    out.Clear();
+    auto cams = Camera::allCameras();
+    struct Item {
+        Renderer* r;
+        Bounds b;
+        int layer;
+    };
+    thread_local std::vector<Item> items;
+    items.clear();
+    for (Renderer* r : g_renderers) {
+        if (!Drawable(*r)) continue;
+        Bounds b = r->bounds();
+        if (b.empty()) continue;
+        items.push_back({r, b, r->entity().layer});
+    }
+    struct Entry {
+        int sortingLayer, order;
+        float distance;
+        size_t index;
+        Renderer* r;
+    };
+    thread_local std::vector<Entry> visible;
+    if (cams.empty()) {
+        out.BeginPass({0, 0, screenW, screenH, true, {0, 0, 0, 255}});
+        return;
+    }
+    for (Camera* cam : cams) {
+        CameraPass pass;
+        cam->PixelRect(pass.x, pass.y, pass.w, pass.h);
+        pass.clear = cam->clearFlags == Camera::ClearFlags::SolidColor;
+        pass.clearColor = Color32::From(cam->backgroundColor);
+        out.BeginPass(pass);
+        RenderContext ctx(out, *cam, int(out.passes.size()) - 1);
+        Mat4 view = cam->worldToCameraMatrix();
+        visible.clear();
+        for (const Item& it : items) {
+            if (!cam->SeesLayer(it.layer) || !cam->Sees(it.b)) continue;
+            float distance = view.MultiplyPoint3x4(it.b.center()).z;
+            visible.push_back({it.r->sortingLayerValue(), it.r->sortingOrder, distance, it.r->registryIndex, it.r});
+        }
+        std::sort(visible.begin(), visible.end(), [](const Entry& a, const Entry& b) {
+            if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.distance != b.distance) return a.distance > b.distance;  // far first
+            return a.index < b.index;
+        });
+        for (const Entry& e : visible) e.r->Draw(ctx);
+    }
+}
+
+void RenderSystem::Upload(Texture& tex) {
+    auto* renderer = static_cast<SDL_Renderer*>(m_window->sdlRenderer());
+    if (!renderer) return;
+    auto* native = static_cast<SDL_Texture*>(tex.native);
+    if (native && tex.nativeOwner != renderer) native = nullptr;  // made by an earlier device
+    const uint32_t format = m_window->textureFormat();
+    if (!native) {
+        native = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, std::max(tex.width(), 1),
+                                   std::max(tex.height(), 1));
+        if (!native) {
+            Log::Error("Texture '" + tex.name + "': cannot create device texture: " + SDL_GetError());
+            return;
+        }
+        tex.native = native;
+        tex.nativeOwner = renderer;
+        tex.nativeVersion = 0;
+    }
+    if (tex.nativeVersion == tex.version()) return;
+    SDL_SetTextureScaleMode(native, tex.filterMode == Texture::FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    auto src = tex.GetRawTextureData();
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(native, nullptr, src.data(), tex.width() * 4);
+    } else {
+        // ARGB8888: bytes B, G, R, A in memory; swap red and blue while copying.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(native, nullptr, &pixels, &pitch) == 0) {
+            const size_t w = size_t(tex.width());
+            for (int y = 0; y < tex.height(); ++y) {
+                const uint32_t* in = reinterpret_cast<const uint32_t*>(src.data() + size_t(y) * w * 4);
+                uint32_t* o = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+                for (size_t x = 0; x < w; ++x) {
+                    uint32_t p = in[x];
+                    o[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+                }
+            }
+            SDL_UnlockTexture(native);
+        }
+    }
+    tex.nativeVersion = tex.version();
+    ++m_uploads;
+}
+
+void RenderSystem::Submit(const DrawList& list) {
+    auto* renderer = static_cast<SDL_Renderer*>(m_window->sdlRenderer());
+    if (!renderer) return;
+    m_uploads = 0;
+    for (const DrawBatch& b : list.batches)
+        if (b.texture) Upload(*b.texture);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    size_t batch = 0;
+    for (size_t p = 0; p < list.passes.size(); ++p) {
+        const CameraPass& pass = list.passes[p];
+        SDL_Rect clip{pass.x, pass.y, pass.w, pass.h};
+        SDL_RenderSetClipRect(renderer, &clip);
+        if (pass.clear) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+            SDL_RenderFillRect(renderer, &clip);
+        }
+        for (; batch < list.batches.size() && list.batches[batch].pass == int(p); ++batch) {
+            const DrawBatch& b = list.batches[batch];
+            if (b.indexCount == 0) continue;
+            const SDL_BlendMode mode = b.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            auto* native = b.texture ? static_cast<SDL_Texture*>(b.texture->native) : nullptr;
+            if (b.texture && !native) continue;
+            if (native)
+                SDL_SetTextureBlendMode(native, mode);
+            else
+                SDL_SetRenderDrawBlendMode(renderer, mode);
+            SDL_RenderGeometry(renderer, native, reinterpret_cast<const SDL_Vertex*>(list.vertices.data()),
+                               int(list.vertices.size()), list.indices.data() + b.firstIndex, b.indexCount);
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void RenderSystem::DrawFrame() {
+    if (!m_window) return;
+    BuildFrame(m_list, m_window->width(), m_window->height());
+    Submit(m_list);
+}
+
+void RenderSystem::Render(bool capture) {
+    if (!m_window) return;
+    Engine& engine = Engine::Get();
+    if (m_window->headless() && !capture) return;
+    DrawFrame();
+    if (!engine.pendingScreenshot.empty()) {
+        SaveScreenshotOfDrawn(engine.pendingScreenshot);
+        engine.pendingScreenshot.clear();
+    }
+    if (!m_window->headless()) SDL_RenderPresent(static_cast<SDL_Renderer*>(m_window->sdlRenderer()));
+}
+
+namespace {
+SDL_Surface* ReadTarget(SDL_Renderer* renderer, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+}  // namespace
+
+bool RenderSystem::SaveScreenshotOfDrawn(const std::string& path) {
+    auto* renderer = static_cast<SDL_Renderer*>(m_window->sdlRenderer());
+    SDL_Surface* s = renderer ? ReadTarget(renderer, m_window->width(), m_window->height()) : nullptr;
+    if (!s) {
+        Log::Error("Screenshot '" + path + "': cannot read the frame: " + SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) Log::Error("Screenshot '" + path + "': cannot write: " + IMG_GetError());
+    return ok;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    if (!m_window) return false;
+    DrawFrame();
+    return SaveScreenshotOfDrawn(path);
+}
+
+std::shared_ptr<Texture> RenderSystem::ReadScreen() {
+    if (!m_window || !m_window->sdlRenderer()) return nullptr;
+    SDL_Surface* s = ReadTarget(static_cast<SDL_Renderer*>(m_window->sdlRenderer()), m_window->width(), m_window->height());
+    if (!s) return nullptr;
+    auto tex = Texture::Create(s->w, s->h);
+    auto dst = tex->MutableRawTextureData();
+    const size_t row = size_t(s->w) * 4;
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(dst.data() + size_t(s->h - 1 - y) * row, static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), row);
+    SDL_FreeSurface(s);
+    tex->name = "screen";
+    return tex;
+}
+
+}  // namespace sr

@@ -1,0 +1,79 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/Fields.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/RenderContext.h"
+
+namespace sr {
+
+SR_COMPONENT(SpriteRenderer);
+
+void SpriteRenderer::Reflect(Fields& f) {
+    Renderer::Reflect(f);
+    f("sprite", m_spriteName);
+    f("flipX", flipX);
+    f("flipY", flipY);
+}
+
+void SpriteRenderer::Awake() {
+    Renderer::Awake();
+    Resolve();
+}
+
+void SpriteRenderer::SetSprite(std::string_view fullName) {
+    m_spriteName = std::string(fullName);
+    Resolve();
+}
+
+void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite) {
+    m_sprite = std::move(sprite);
+    m_spriteName = m_sprite ? m_sprite->name : std::string();
+    m_resolvedName = m_spriteName;
+}
+
+// Data may change the name after construction; the sprite follows the name on first use.
+void SpriteRenderer::Resolve() {
+    if (m_resolvedName == m_spriteName && (m_sprite || m_spriteName.empty())) return;
+    m_resolvedName = m_spriteName;
+    m_sprite = m_spriteName.empty() ? nullptr : Atlas::FindSprite(m_spriteName);
+}
+
+namespace {
+void Corners(const Sprite& s, bool flipX, bool flipY, Vec3 out[4]) {
+    Vec2 size = s.size();
+    float l = -s.pivot.x * size.x, r = (1.f - s.pivot.x) * size.x;
+    float b = -s.pivot.y * size.y, t = (1.f - s.pivot.y) * size.y;
+    if (flipX) { std::swap(l, r); l = -l; r = -r; }
+    if (flipY) { std::swap(b, t); b = -b; t = -t; }
+    out[0] = {l, b, 0};
+    out[1] = {l, t, 0};
+    out[2] = {r, t, 0};
+    out[3] = {r, b, 0};
+}
+}  // namespace
+
+Bounds SpriteRenderer::bounds() const {
+    const_cast<SpriteRenderer*>(this)->Resolve();
+    Bounds out;
+    if (!m_sprite) return out;
+    Vec3 c[4];
+    Corners(*m_sprite, flipX, flipY, c);
+    const Mat4& m = transform().localToWorldMatrix();
+    for (const Vec3& p : c) out.Encapsulate(m.MultiplyPoint3x4(p));
+    return out;
+}
+
+void SpriteRenderer::Draw(RenderContext& ctx) {
+    Resolve();
+    if (!m_sprite || color.a <= 0) return;
+    Vec3 c[4];
+    Corners(*m_sprite, flipX, flipY, c);
+    // Flipping mirrors the corners, so the texture coordinates stay with them.
+    const float u0 = m_sprite->u0(), u1 = m_sprite->u1(), v0 = m_sprite->v0(), v1 = m_sprite->v1();
+    const Vec2 uv[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
+    ctx.AddQuad(m_sprite->texture.get(), RenderContext::BlendFor(shaderName()), transform().localToWorldMatrix(), c, uv,
+                Color32::From(color));
+}
+
+}  // namespace sr
