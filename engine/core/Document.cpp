@@ -202,6 +202,7 @@ std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& 
         built.push_back(std::move(b));
     }
     // 2. The tree.
+    std::vector<size_t> rootIndex;
     for (size_t i = 0; i < built.size(); ++i) {
         Built& b = built[i];
         const Value* p = b.data->Find("parent");
@@ -217,6 +218,7 @@ std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& 
             }
         }
         roots.push_back(b.entity);
+        rootIndex.push_back(i);
     }
     // 3. Components, then their fields: references may point at any component of the document.
     std::vector<std::pair<Component*, const Value*>> comps;
@@ -254,9 +256,7 @@ std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& 
         if (options.parent) r->transform().SetParent(&options.parent->transform(), options.worldPositionStays);
     }
     if (options.activate) {
-        for (size_t i = 0; i < built.size(); ++i)
-            if (!built[i].data->Find("parent") || built[i].data->Find("parent")->IsNull())
-                built[i].entity->SetActive(wantActive[i]);
+        for (size_t i : rootIndex) built[i].entity->SetActive(wantActive[i]);
     }
     return roots;
 }
@@ -321,7 +321,8 @@ Value Capture(Entity& root) {
             Value cd = Value::MakeObject();
             cd["type"] = std::string(c->TypeName());
             cd["enabled"] = c->enabled();
-            for (auto& m : w.result().AsMembers()) cd.AsMembers().push_back(std::move(m));
+            Value fields = w.result();
+            for (auto& m : fields.AsMembers()) cd.AsMembers().push_back(std::move(m));
             comps.Push(std::move(cd));
         }
         ed["components"] = std::move(comps);

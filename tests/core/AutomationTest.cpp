@@ -80,7 +80,9 @@ TEST(Automation, OptionsParseAndRejectClearly) {
         EngineOptions o;
         std::string msg;
         EXPECT_EQ(ParseOptions(int(argv.size()), argv.data(), o, msg), c.result) << c.args[0];
-        if (c.result == ParseResult::Error) EXPECT_FALSE(msg.empty());
+        if (c.result == ParseResult::Error) {
+            EXPECT_FALSE(msg.empty());
+        }
     }
 }
 

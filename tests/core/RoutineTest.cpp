@@ -36,8 +36,8 @@ TEST_F(Routines, RunToFirstWaitAtOnceThenOnGameTime) {
     EXPECT_EQ(log, (std::vector<std::string>{"start"}));
     h.Seconds(0.45);
     EXPECT_EQ(log.size(), 1u);
-    h.Seconds(0.1);
-    EXPECT_EQ(log.size(), 2u);
+    while (log.size() < 2) h.Frame();
+    EXPECT_NEAR(Time::time(), 0.5, 1.0 / 60 + 1e-4);
     h.Frame();
     EXPECT_EQ(log.back(), "next frame");
     h.Seconds(0.3);
