@@ -1,0 +1,147 @@
+#include "engine/audio/AudioClip.h"
+
+#include <AL/al.h>
+#include <SDL.h>
+#include <sndfile.h>
+
+#include <map>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace sr {
+
+namespace {
+
+// Clips by resource path. A weak list of every live clip lets the device take its buffers
+// back before the OpenAL context goes.
+std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
+    return cache;
+}
+std::vector<AudioClip*>& Live() {
+    static std::vector<AudioClip*> live;
+    return live;
+}
+
+// libsndfile reads through SDL_RWops so the same code reads from an app package on phones.
+sf_count_t RwLength(void* user) { return sf_count_t(SDL_RWsize(static_cast<SDL_RWops*>(user))); }
+sf_count_t RwSeek(sf_count_t offset, int whence, void* user) {
+    int w = whence == SEEK_SET ? RW_SEEK_SET : whence == SEEK_CUR ? RW_SEEK_CUR : RW_SEEK_END;
+    return sf_count_t(SDL_RWseek(static_cast<SDL_RWops*>(user), offset, w));
+}
+sf_count_t RwRead(void* ptr, sf_count_t count, void* user) {
+    return sf_count_t(SDL_RWread(static_cast<SDL_RWops*>(user), ptr, 1, size_t(count)));
+}
+sf_count_t RwWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t RwTell(void* user) { return sf_count_t(SDL_RWtell(static_cast<SDL_RWops*>(user))); }
+
+std::string BaseName(std::string_view path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    size_t dot = base.find_last_of('.');
+    if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
+    return std::string(base);
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> pcm)
+    : m_name(std::move(name)), m_channels(channels), m_frequency(frequency), m_pcm(std::move(pcm)) {
+    m_frames = m_channels > 0 ? int64_t(m_pcm.size()) / m_channels : 0;
+    Live().push_back(this);
+}
+
+AudioClip::~AudioClip() {
+    if (m_buffer && AudioDevice::hasContext()) alDeleteBuffers(1, &m_buffer);
+    auto& live = Live();
+    std::erase(live, this);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, std::string name) {
+    if (name.empty()) name = BaseName(file);
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) {
+        Log::Error("AudioClip: cannot open " + file + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SF_VIRTUAL_IO io{RwLength, RwSeek, RwRead, RwWrite, RwTell};
+    SF_INFO info{};
+    SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, rw);
+    if (!sf) {
+        Log::Error("AudioClip: cannot decode " + file + ": " + sf_strerror(nullptr));
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    std::shared_ptr<AudioClip> clip;
+    if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
+        Log::Error("AudioClip: " + file + " has " + std::to_string(info.channels) +
+                   " channels; only mono and stereo clips are played");
+    } else {
+        // Frame counts of compressed streams are estimates; read until the decoder stops.
+        std::vector<int16_t> pcm;
+        std::vector<int16_t> chunk(size_t(4096) * info.channels);
+        sf_count_t got;
+        while ((got = sf_readf_short(sf, chunk.data(), 4096)) > 0)
+            pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + got * info.channels);
+        if (sf_error(sf) != SF_ERR_NO_ERROR) {
+            Log::Error("AudioClip: " + file + " is damaged: " + sf_strerror(sf));
+        } else {
+            clip = std::make_shared<AudioClip>(std::move(name), info.channels, info.samplerate, std::move(pcm));
+        }
+    }
+    sf_close(sf);
+    SDL_RWclose(rw);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::string file = Resources::Locate(path, {".ogg", ".wav"});
+    if (file.empty()) return nullptr;
+    auto clip = FromFile(file, BaseName(path));
+    if (!clip) return nullptr;
+    clip->m_path = std::string(path);
+    cache.emplace(std::string(path), clip);
+    return clip;
+}
+
+void AudioClip::UnloadUnused() {
+    std::erase_if(Cache(), [](const auto& kv) { return kv.second.use_count() == 1; });
+}
+
+size_t AudioClip::cachedCount() { return Cache().size(); }
+
+unsigned AudioClip::buffer() {
+    if (m_buffer || m_pcm.empty() || !AudioDevice::hasContext()) return m_buffer;
+    alGetError();
+    alGenBuffers(1, &m_buffer);
+    if (alGetError() != AL_NO_ERROR) {
+        m_buffer = 0;
+        return 0;
+    }
+    alBufferData(m_buffer, m_channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, m_pcm.data(),
+                 ALsizei(m_pcm.size() * sizeof(int16_t)), m_frequency);
+    if (ALenum err = alGetError(); err != AL_NO_ERROR) {
+        Log::Error("AudioClip: OpenAL refused the samples of " + m_name + " (" + alGetString(err) + ")");
+        alDeleteBuffers(1, &m_buffer);
+        m_buffer = 0;
+        m_pcm.clear();
+        return 0;
+    }
+    m_pcm.clear();
+    m_pcm.shrink_to_fit();
+    return m_buffer;
+}
+
+void AudioClip::ReleaseBuffers() {
+    Cache().clear();
+    for (AudioClip* c : Live()) {
+        if (c->m_buffer && AudioDevice::hasContext()) alDeleteBuffers(1, &c->m_buffer);
+        c->m_buffer = 0;
+    }
+}
+
+}  // namespace sr

@@ -1,0 +1,51 @@
+#pragma once
+// A decoded sound: WAV or OGG read once with libsndfile into 16-bit samples and handed to
+// OpenAL as one buffer that every source playing the clip shares. Clips are cached by
+// resource path ("Audios/engine_start"); a clip's name is the last part of that path.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sr {
+
+class AudioClip {
+public:
+    // The clip at a resource path (".ogg" or ".wav" under the resource root), decoded on the
+    // first request and shared afterwards. Null when there is none or it cannot be decoded
+    // (a damaged file is logged; a missing one is left to the caller to report).
+    static std::shared_ptr<AudioClip> Load(std::string_view path);
+    // A clip from a file outside the resources (tools, tests); not cached. Null + error log.
+    static std::shared_ptr<AudioClip> FromFile(const std::string& file, std::string name = {});
+    // Drops cached clips that no source holds any more.
+    static void UnloadUnused();
+    static size_t cachedCount();
+
+    const std::string& name() const { return m_name; }
+    const std::string& path() const { return m_path; }  // resource path; "" for FromFile clips
+    float length() const { return m_frequency > 0 ? float(double(m_frames) / m_frequency) : 0.f; }
+    int channels() const { return m_channels; }
+    int frequency() const { return m_frequency; }
+    int64_t samples() const { return m_frames; }  // frames, as in one per channel
+
+    // The OpenAL buffer, uploaded on first use while the device is open; 0 without one.
+    unsigned buffer();
+    // Device closing: every clip gives its buffer back and the cache is emptied, so clips
+    // load afresh on the next device. A clip still held keeps its length but plays silently.
+    static void ReleaseBuffers();
+
+    AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> pcm);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+private:
+    std::string m_name, m_path;
+    int m_channels = 0, m_frequency = 0;
+    int64_t m_frames = 0;
+    std::vector<int16_t> m_pcm;  // dropped once OpenAL holds a copy
+    unsigned m_buffer = 0;
+};
+
+}  // namespace sr

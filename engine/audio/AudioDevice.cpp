@@ -1,0 +1,125 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <SDL.h>
+
+#include "engine/app/Engine.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace sr {
+
+namespace {
+
+struct Output {
+    bool open = false;
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+};
+Output& Out() {
+    static Output out;
+    return out;
+}
+
+}  // namespace
+
+void AudioDevice::Open(bool headless) {
+    Output& out = Out();
+    if (out.open) return;
+    out.open = true;
+    // OpenAL Soft reads its driver list once, at its first call, and without a sound card
+    // it does not fall back to the null backend by itself.
+    if (headless && !SDL_getenv("ALSOFT_DRIVERS")) SDL_setenv("ALSOFT_DRIVERS", "null", 1);
+    out.device = alcOpenDevice(nullptr);
+    if (out.device) {
+        out.context = alcCreateContext(out.device, nullptr);
+        if (!out.context || !alcMakeContextCurrent(out.context)) {
+            if (out.context) alcDestroyContext(out.context);
+            out.context = nullptr;
+            alcCloseDevice(out.device);
+            out.device = nullptr;
+        }
+    }
+    if (!out.context) {
+        Log::Warning("Sound: no audio device could be opened; the game plays silently");
+        return;
+    }
+    // Sounds are not placed in space: the listener sits at the origin and every voice on it.
+    alListener3f(AL_POSITION, 0, 0, 0);
+    alListenerf(AL_GAIN, 1.f);
+}
+
+void AudioDevice::Close() {
+    Output& out = Out();
+    if (!out.open) return;
+    for (AudioSource* s : AudioSource::All()) s->DropVoice();
+    AudioClip::ReleaseBuffers();
+    if (out.context) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(out.context);
+    }
+    if (out.device) alcCloseDevice(out.device);
+    out = Output{};
+}
+
+bool AudioDevice::isOpen() { return Out().open; }
+bool AudioDevice::hasContext() { return Out().context != nullptr; }
+
+std::string AudioDevice::deviceName() {
+    const Output& out = Out();
+    if (!out.device) return {};
+    const ALCchar* name = alcGetString(out.device, ALC_DEVICE_SPECIFIER);
+    return name ? name : "";
+}
+
+void AudioDevice::Advance(double seconds) {
+    if (seconds <= 0) return;
+    // A source may end (and so change the list's members' state) while we walk: copy.
+    std::vector<AudioSource*> sources = AudioSource::All();
+    for (AudioSource* s : sources) s->Advance(seconds);
+}
+
+void AudioDevice::Sync() {
+    if (!hasContext()) return;
+    for (AudioSource* s : AudioSource::All()) s->SyncVoice();
+}
+
+std::vector<AudioSource*> AudioDevice::Playing() {
+    std::vector<AudioSource*> out;
+    for (AudioSource* s : AudioSource::All())
+        if (s->isPlaying()) out.push_back(s);
+    return out;
+}
+
+bool AudioDevice::IsPlaying(std::string_view clipName) {
+    for (AudioSource* s : AudioSource::All())
+        if (s->isPlaying() && s->clip() && s->clip()->name() == clipName) return true;
+    return false;
+}
+
+namespace {
+
+// Plugs the device into the frame: sources move on at the start of each frame by that
+// frame's clock step (so a sound started in Update counts from the next frame), and
+// settings changed during the frame reach OpenAL at its end.
+class AudioSystem final : public EngineSystem {
+public:
+    const char* name() const override { return "audio"; }
+    int order() const override { return 40; }
+    bool Startup() override {
+        AudioDevice::Open(Engine::Get().options().headless);
+        return true;
+    }
+    void BeginFrame() override { AudioDevice::Advance(Time::unscaledDeltaTime()); }
+    void EndFrame() override { AudioDevice::Sync(); }
+    void Shutdown() override { AudioDevice::Close(); }
+};
+
+}  // namespace
+
+SR_ENGINE_SYSTEM(AudioSystem);
+
+}  // namespace sr

@@ -1,0 +1,92 @@
+#pragma once
+// A headless engine on a 0.02 s virtual step with its own asset folder, and sine clips
+// written into it for the tests.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
+
+namespace sr::test {
+
+inline std::filesystem::path FreshDir(const std::string& name) {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("sr_" + name + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A mono 16-bit sine, `seconds` long.
+inline void WriteSine(const std::filesystem::path& file, double seconds, double hz = 440, int rate = 22050,
+                      double amplitude = 0.5) {
+    std::filesystem::create_directories(file.parent_path());
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* sf = sf_open(file.string().c_str(), SFM_WRITE, &info);
+    ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
+    std::vector<short> pcm(size_t(seconds * rate));
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = short(amplitude * 32767 * std::sin(2 * M_PI * hz * double(i) / rate));
+    sf_write_short(sf, pcm.data(), sf_count_t(pcm.size()));
+    sf_close(sf);
+}
+
+class AudioWorld : public ::testing::Test {
+protected:
+    static constexpr double kStep = 0.02;
+
+    void SetUp() override {
+        dir = FreshDir("audio");
+        WriteSine(dir / "resources/Audios/beep.wav", 1.0);
+        Log::SetEcho(false);
+        m_log = Log::OnMessage().Add([this](LogLevel level, const std::string& text, const std::string&) {
+            log.push_back(std::string(Log::LevelName(level)) + ": " + text);
+        });
+        EngineOptions o;
+        o.headless = true;
+        o.step = kStep;
+        o.seeded = true;
+        o.assetsDir = dir.string();
+        o.prefsDir = (dir / "prefs").string();
+        ASSERT_TRUE(Engine::Get().Init(o));
+        Trace::Capture(true);
+        Trace::ClearLines();
+    }
+    void TearDown() override {
+        Engine::Get().Shutdown();
+        Trace::Capture(false);
+        Trace::ClearLines();
+        Log::OnMessage().Remove(m_log);
+        std::filesystem::remove_all(dir);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Engine::Get().Frame();
+    }
+    void Seconds(double s) { Frames(int(std::lround(s / kStep))); }
+    std::vector<std::string> TraceLines(const std::string& event) const {
+        std::vector<std::string> out;
+        for (const auto& l : Trace::Lines())
+            if (l.find("\"event\":\"" + event + "\"") != std::string::npos) out.push_back(l);
+        return out;
+    }
+
+    std::filesystem::path dir;
+    std::vector<std::string> log;
+
+private:
+    Event<LogLevel, const std::string&, const std::string&>::Handle m_log = 0;
+};
+
+}  // namespace sr::test

@@ -1,0 +1,119 @@
+// OpenAL's `wave` backend writes the real mixed output to a file. OpenAL reads its driver
+// list once per process, so each run happens in a child process of its own (gtest's
+// threadsafe death-test style re-executes this program for the statement).
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "AudioWorld.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+
+namespace sr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Plays a 0.4 s, 440 Hz clip at `volume` for 0.8 s of wall-clock time into the wave file the
+// configuration names, then closes the device (which finishes the file). Exit code: 0 done,
+// 2 no OpenAL context, 3 no clip.
+[[noreturn]] void PlayIntoTheMix(const fs::path& assets, float volume) {
+    Log::SetEcho(false);
+    EngineOptions o;
+    o.headless = true;
+    o.assetsDir = assets.string();
+    o.prefsDir = (assets / "prefs").string();
+    if (!Engine::Get().Init(o)) std::_Exit(4);
+    if (!AudioDevice::hasContext()) std::_Exit(2);
+    Entity* e = Scene::Get().CreateEntity("Speaker");
+    auto* s = e->AddComponent<AudioSource>();
+    s->playOnAwake = false;
+    s->clip(AudioClip::Load("Audios/sine"));
+    if (!s->clip()) std::_Exit(3);
+    s->volume = volume;
+    auto start = std::chrono::steady_clock::now();
+    Engine::Get().Frame();
+    s->Play();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(800)) {
+        Engine::Get().Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Engine::Get().Shutdown();
+    std::_Exit(0);
+}
+
+struct Mix {
+    std::vector<float> left;
+    int rate = 0;
+};
+Mix ReadMix(const fs::path& file) {
+    Mix m;
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
+    if (!sf) return m;
+    std::vector<float> all(size_t(info.frames) * info.channels);
+    sf_readf_float(sf, all.data(), info.frames);
+    sf_close(sf);
+    m.rate = info.samplerate;
+    for (size_t i = 0; i < all.size(); i += info.channels) m.left.push_back(all[i]);
+    return m;
+}
+
+TEST(WaveBackend, TheMixedOutputCarriesThePlayingClip) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child re-runs this body: it must find the parent's folder, not make its own.
+    fs::path dir;
+    if (const char* d = std::getenv("SR_WAVE_TEST_DIR")) {
+        dir = d;
+    } else {
+        dir = FreshDir("wave");
+        setenv("SR_WAVE_TEST_DIR", dir.c_str(), 1);
+        WriteSine(dir / "resources/Audios/sine.wav", 0.4, 440, 22050, 0.5);
+        for (const char* name : {"loud", "quiet"})
+            std::ofstream(dir / (std::string(name) + ".conf"))
+                << "[general]\ndrivers = wave\n[wave]\nfile = " << (dir / (std::string(name) + ".wav")).string() << "\n";
+    }
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    setenv("ALSOFT_CONF", (dir / "loud.conf").c_str(), 1);
+    EXPECT_EXIT(PlayIntoTheMix(dir, 1.f), ::testing::ExitedWithCode(0), "");
+    setenv("ALSOFT_CONF", (dir / "quiet.conf").c_str(), 1);
+    EXPECT_EXIT(PlayIntoTheMix(dir, 0.f), ::testing::ExitedWithCode(0), "");
+    unsetenv("SR_WAVE_TEST_DIR");
+    unsetenv("ALSOFT_CONF");
+    setenv("ALSOFT_DRIVERS", "null", 1);
+
+    Mix loud = ReadMix(dir / "loud.wav");
+    Mix quiet = ReadMix(dir / "quiet.wav");
+    ASSERT_GT(loud.rate, 0) << "the wave backend wrote no file";
+    ASSERT_GT(quiet.rate, 0);
+    ASSERT_GT(loud.left.size(), size_t(loud.rate / 2)) << "the file covers the run";
+
+    float quietPeak = 0;
+    for (float x : quiet.left) quietPeak = std::max(quietPeak, std::abs(x));
+    EXPECT_LT(quietPeak, 1e-3f) << "a source at volume 0 is not heard";
+
+    // Where the clip sounds: from the first to the last loud sample.
+    auto loudSample = [](float x) { return std::abs(x) > 0.05f; };
+    auto first = std::find_if(loud.left.begin(), loud.left.end(), loudSample);
+    auto last = std::find_if(loud.left.rbegin(), loud.left.rend(), loudSample).base();
+    ASSERT_NE(first, loud.left.end()) << "the clip is not in the mix";
+    double seconds = double(last - first) / loud.rate;
+    EXPECT_NEAR(seconds, 0.4, 0.05) << "it sounds for the clip's length";
+    double sum = 0;
+    int crossings = 0;
+    for (auto it = first; it != last; ++it) {
+        sum += double(*it) * *it;
+        if (it != first && (*(it - 1) < 0) != (*it < 0)) ++crossings;
+    }
+    double rms = std::sqrt(sum / double(last - first));
+    EXPECT_GT(rms, 0.1) << "a 0.5-amplitude sine at full volume";
+    EXPECT_NEAR(crossings / (2 * seconds), 440, 15) << "and it is the clip's 440 Hz tone";
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sr::test
