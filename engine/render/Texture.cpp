@@ -58,6 +58,10 @@ std::shared_ptr<Texture> FromSurface(SDL_Surface* loaded, std::string name) {
 }
 }  // namespace
 
+std::shared_ptr<Texture> Texture::FromSDLSurface(void* surface, std::string name) {
+    return surface ? FromSurface(static_cast<SDL_Surface*>(surface), std::move(name)) : nullptr;
+}
+
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& path) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {

@@ -37,6 +37,8 @@ public:
     static std::shared_ptr<Texture> LoadResource(std::string_view path);
     // Decodes PNG/JPG bytes (e.g. from the network); null on damaged data.
     static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string name);
+    // Engine use: copies an SDL_Surface (rows top first) and frees it.
+    static std::shared_ptr<Texture> FromSDLSurface(void* surface, std::string name);
 
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
