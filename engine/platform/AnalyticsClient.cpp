@@ -1,0 +1,50 @@
+#include "engine/platform/AnalyticsClient.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+namespace sr {
+
+namespace {
+std::string g_sinkPath;
+}  // namespace
+
+std::string AnalyticsClient::sinkPath() {
+    if (!g_sinkPath.empty()) return g_sinkPath;
+    namespace fs = std::filesystem;
+    fs::path dir;
+    if (!Settings::filePath().empty())
+        dir = fs::path(Settings::filePath()).parent_path();
+    else if (!Engine::Get().options().prefsDir.empty())
+        dir = Engine::Get().options().prefsDir;
+    return (dir / "analytics.jsonl").string();
+}
+
+void AnalyticsClient::sinkPath(std::string path) { g_sinkPath = std::move(path); }
+
+void AnalyticsClient::LogEvent(std::string_view name) {
+    if (name.empty()) throw AnalyticsError("analytics: an event needs a name");
+    std::string path = sinkPath();
+    auto utc = std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count();
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", Time::unscaledTimeD());
+    std::string line = "{\"name\":\"" + Trace::Escape(name) + "\",\"scene\":\"" +
+                       Trace::Escape(Scene::Get().activeSceneName()) + "\",\"t\":" + t +
+                       ",\"utc\":" + std::to_string(utc) + "}\n";
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    if (out) out << line << std::flush;
+    if (!out) throw AnalyticsError("analytics: cannot write " + path);
+    Trace::Emit("analytics", {{"name", name}});
+}
+
+}  // namespace sr

@@ -1,0 +1,28 @@
+#pragma once
+// The analytics client: records events by name on the device. Each event reaches the trace
+// (`analytics {name}`) and one JSON line of "analytics.jsonl" in the preference folder:
+//   {"name":"Enter_title","scene":"title","t":12.5,"utc":1718000000}
+// Nothing is sent anywhere: a child's game reports to no third party. A sink that cannot be
+// written raises AnalyticsError for the game's wrapper to catch.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace sr {
+
+class AnalyticsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class AnalyticsClient {
+public:
+    // Throws AnalyticsError when the event cannot be recorded.
+    static void LogEvent(std::string_view name);
+
+    // The file events go to; by default "analytics.jsonl" beside the stored settings.
+    static std::string sinkPath();
+    static void sinkPath(std::string path);  // "" restores the default
+};
+
+}  // namespace sr
