@@ -10,6 +10,7 @@ find_package(nlohmann_json REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(PHYSFS REQUIRED IMPORTED_TARGET physfs)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 # Dear ImGui: Debian ships the core library; the SDL_Renderer backend is built from its sources.
 find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
@@ -25,6 +26,6 @@ add_library(sr_deps INTERFACE)
 target_link_libraries(sr_deps INTERFACE
   SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
   box2d::box2d OpenAL::OpenAL CURL::libcurl
-  PkgConfig::SNDFILE PkgConfig::PHYSFS Threads::Threads sr_imgui_backends)
+  PkgConfig::SNDFILE PkgConfig::PHYSFS PkgConfig::LIBZIP Threads::Threads sr_imgui_backends)
 # nlohmann_json is linked only where JSON is parsed (engine .cpp files), never exposed in headers.
 set(SR_JSON_TARGET nlohmann_json::nlohmann_json)
