@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     for (const std::string& path : recipes) {
       for (const synth::Clip& clip : synth::LoadRecipe(path)) {
         if (list) { std::printf("%s\n", clip.name.c_str()); continue; }
-        synth::WriteOgg(synth::RenderClip(clip), resources + "/" + synth::ResourcePath(clip.name));
+        synth::WriteOgg(synth::RenderClip(clip), resources + "/" + synth::ResourcePath(clip.name),
+                       clip.loop ? synth::kLoopQuality : synth::kOneShotQuality);
       }
     }
   } catch (const std::exception& e) {

@@ -7,7 +7,7 @@
 
 namespace synth {
 
-void WriteOgg(const Audio& audio, const std::string& path) {
+void WriteOgg(const Audio& audio, const std::string& path, double quality) {
   namespace fs = std::filesystem;
   fs::create_directories(fs::path(path).parent_path());
   const std::string temp = path + ".part";
@@ -17,7 +17,6 @@ void WriteOgg(const Audio& audio, const std::string& path) {
   info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
   SNDFILE* f = sf_open(temp.c_str(), SFM_WRITE, &info);
   if (!f) throw std::runtime_error(path + ": cannot be written: " + sf_strerror(nullptr));
-  double quality = 0.6;
   sf_command(f, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
   sf_count_t frames = static_cast<sf_count_t>(audio.Frames());
   sf_count_t wrote = sf_writef_float(f, audio.samples.data(), frames);

@@ -335,11 +335,16 @@ void ChordLine(const Cursor& at, const Score& score, const Line& line, Clip& cli
     for (int k = 0; k < line.per; ++k) {
       char c = line.pattern[k % line.pattern.size()];
       if (c == '.' || c == '-') continue;
-      if (c < '0' || c > '9') at.Fail("pattern digits pick chord tones; '.' rests, '-' holds");
-      int idx = c - '0';
-      int m = tones[idx % tones.size()] + 12 * (idx / static_cast<int>(tones.size()));
+      if (c != '*' && (c < '0' || c > '9'))
+        at.Fail("pattern digits pick chord tones; '*' plays them all, '.' rests, '-' holds");
       int hold = 1;
       while (k + hold < line.per && line.pattern[(k + hold) % line.pattern.size()] == '-') ++hold;
+      if (c == '*') {
+        for (int m : tones) AddNote(clip, inst, t + k * sub, hold * sub, MidiHz(m), 1.0 / std::sqrt(double(tones.size())));
+        continue;
+      }
+      int idx = c - '0';
+      int m = tones[idx % tones.size()] + 12 * (idx / static_cast<int>(tones.size()));
       AddNote(clip, inst, t + k * sub, hold * sub, MidiHz(m), 1.0);
     }
   });
@@ -354,6 +359,7 @@ std::vector<Clip> ParseRecipe(const std::string& text, const std::string& fileNa
   Cursor at{fileName, 0};
   Clip* open = nullptr;
   Score score;
+  std::map<std::string, Layer> shared;  // instruments defined between blocks, for every tune after them
   std::map<std::string, int> seen;
   while (std::getline(in, raw)) {
     ++at.line;
@@ -383,6 +389,14 @@ std::vector<Clip> ParseRecipe(const std::string& text, const std::string& fileNa
       open->loop = open->music;
       open->channels = open->music ? 2 : 1;
       score = Score{};
+      score.instruments = shared;
+      continue;
+    }
+    if (!open && word == "instrument") {
+      if (words.size() < 2) at.Fail("an instrument needs a name");
+      Layer base;
+      base.voice.seed = NameSeed(words[1]);
+      shared[words[1]] = ParseSettings(at, words, 2, base);
       continue;
     }
     if (!open) at.Fail("'" + word + "' outside a clip; start one with 'clip <name>'");

@@ -93,6 +93,8 @@ void RenderVoice(const Voice& v, std::vector<float>& out) {
   for (int u = 0; u < v.unison; ++u) phase[u] = v.unison > 1 ? Noise(v.seed + 17u * u).Next() * 0.5 + 0.5 : 0.0;
   double fmPhase = 0, vibPhase = 0, tremPhase = 0;
   double held = 0, next = noise.Next(), shPhase = 0;
+  double soften = 0;
+  const double softCoef = 1.0 - std::exp(-kTau * 4000.0 * v.formant / kRate);
 
   for (size_t i = 0; i < frames; ++i) {
     double t = double(i) / kRate;
@@ -158,6 +160,8 @@ void RenderVoice(const Voice& v, std::vector<float>& out) {
         formant[2].Set(FilterKind::BandPass, (fa.f3 + (fb.f3 - fa.f3) * m) * v.formant, 10);
       }
       x = 2.0 * formant[0].Run(x) + 1.2 * formant[1].Run(x) + 0.5 * formant[2].Run(x);
+      // Soften the buzz above the formants: a round voice, not a kazoo.
+      x = soften += softCoef * (x - soften);
     }
     if (v.filter != FilterKind::None) {
       if (sweep && (i & 31) == 0) {

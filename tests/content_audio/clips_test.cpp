@@ -1,0 +1,139 @@
+// Every built sound clip, judged as a table: it exists, decodes, is not silent, does not clip,
+// sits at the loudness of its family, and, if the game loops it, joins end to start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+
+#include "clip_measure.h"
+
+namespace audio_test {
+namespace {
+
+const std::set<std::string> kMusic = {
+    "sunny-road-trip_loop8_9", "sunny-road-trip_loop10", "loop10_sunny-road-trip",
+    "196_loop6_sunny-road-trip_0012", "196_loop3_sunny-road-trip_0012",
+    "196_loop4_sunny-road-trip_0012", "196_loop5_sunny-road-trip_0012", "suny_road_trip_short8s"};
+
+// What the game plays with loop on (music and engines) or holds while something lasts.
+const std::set<std::string> kLooped = {
+    "sunny-road-trip_loop8_9", "sunny-road-trip_loop10", "loop10_sunny-road-trip",
+    "196_loop6_sunny-road-trip_0012", "196_loop3_sunny-road-trip_0012",
+    "196_loop4_sunny-road-trip_0012", "196_loop5_sunny-road-trip_0012",
+    "engine_drive_1", "engine_drive_2", "engine_drive_4", "engine_drive_5", "engine_drive_6",
+    "engine_drive_7", "water-bubble_loop", "bee_buzzing_loop",
+    "Area Paint/pencil", "Area Paint/brush", "Area Paint/spray"};
+
+struct Measured {
+  Decoded audio;
+  double peak = 0, loudness = 0;
+};
+
+// Decoded once for the whole table: the loudness checks compare clips with each other.
+const std::map<std::string, Measured>& All() {
+  static const std::map<std::string, Measured> all = [] {
+    std::map<std::string, Measured> m;
+    for (const std::string& name : ListedClips()) {
+      Measured x;
+      x.audio = Decode(ClipPath(name));
+      if (x.audio.ok) {
+        x.peak = PeakDbfs(x.audio);
+        x.loudness = LoudnessDb(x.audio);
+      }
+      m.emplace(name, std::move(x));
+    }
+    return m;
+  }();
+  return all;
+}
+
+double Median(bool music) {
+  std::vector<double> v;
+  for (const auto& [name, m] : All())
+    if (m.audio.ok && kMusic.count(name) == (music ? 1u : 0u)) v.push_back(m.loudness);
+  if (v.empty()) return -300;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+class BuiltClip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BuiltClip, DecodesAtTheGameRate) {
+  const Measured& m = All().at(GetParam());
+  ASSERT_TRUE(m.audio.ok) << ClipPath(GetParam()) << ": " << m.audio.error;
+  EXPECT_EQ(m.audio.rate, 44100);
+  if (kMusic.count(GetParam())) EXPECT_LE(m.audio.channels, 2);
+  else EXPECT_EQ(m.audio.channels, 1) << "effects are mono";
+}
+
+TEST_P(BuiltClip, IsAudibleAndDoesNotClip) {
+  const Measured& m = All().at(GetParam());
+  ASSERT_TRUE(m.audio.ok);
+  EXPECT_LT(m.peak, -1.0) << "peak in dBFS";
+  EXPECT_GT(m.peak, -20.0) << "peak in dBFS: nearly silent";
+  EXPECT_GT(m.audio.Frames(), 44100u / 50) << "shorter than 20 ms";
+}
+
+TEST_P(BuiltClip, SitsAtItsFamilysLoudness) {
+  const Measured& m = All().at(GetParam());
+  ASSERT_TRUE(m.audio.ok);
+  const bool music = kMusic.count(GetParam()) > 0;
+  EXPECT_NEAR(m.loudness, Median(music), 3.0) << (music ? "music" : "effect") << " loudness, dB";
+}
+
+TEST_P(BuiltClip, LoopJoinsWithoutAClick) {
+  if (!kLooped.count(GetParam())) GTEST_SKIP() << "played once";
+  const Measured& m = All().at(GetParam());
+  ASSERT_TRUE(m.audio.ok);
+  EXPECT_LT(SeamSharpness(m.audio), 1.5) << "the wrap from end to start is sharper than the sound around it";
+  if (!kMusic.count(GetParam())) {
+    EXPECT_LT(SeamLevelStepDb(m.audio), 3.0) << "level jumps at the seam, dB";
+  }
+  if (kMusic.count(GetParam())) {
+    // A tune may start on a downbeat, but it must not thin out into a gap before it wraps.
+    EXPECT_GT(TailLevelDb(m.audio) - m.loudness, -10.0) << "the last quarter second, against the tune's loudness";
+    double seconds = double(m.audio.Frames()) / m.audio.rate;
+    EXPECT_GE(seconds, 8.0);
+    EXPECT_LE(seconds, 16.0);
+  }
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string s;
+  for (char c : info.param) s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, BuiltClip, ::testing::ValuesIn(ListedClips()), TestName);
+
+TEST(ClipFamilies, MusicSitsALittleBelowEffects) {
+  double gap = Median(false) - Median(true);
+  EXPECT_GE(gap, 2.0);
+  EXPECT_LE(gap, 8.0);
+}
+
+TEST(ClipFamilies, FinishingJingleLastsEightSeconds) {
+  const Measured& m = All().at("suny_road_trip_short8s");
+  ASSERT_TRUE(m.audio.ok);
+  EXPECT_NEAR(double(m.audio.Frames()) / m.audio.rate, 8.0, 0.05);
+}
+
+// The seam measure must itself see a click: a sine cut mid-cycle clicks, whole cycles do not.
+TEST(ClipFamilies, SeamMeasureHearsACutCycle) {
+  auto sine = [](double hz) {
+    Decoded d;
+    d.ok = true;
+    d.rate = 44100;
+    d.channels = 1;
+    for (int i = 0; i < 44100; ++i) d.samples.push_back(float(0.5 * std::sin(2 * std::numbers::pi * hz * i / 44100)));
+    return d;
+  };
+  EXPECT_LT(SeamSharpness(sine(220.0)), 1.5);
+  EXPECT_GT(SeamSharpness(sine(220.25)), 1.5);
+}
+
+}  // namespace
+}  // namespace audio_test
