@@ -31,8 +31,10 @@ void AudioDevice::Open(bool headless) {
     if (out.open) return;
     out.open = true;
     // OpenAL Soft reads its driver list once, at its first call, and without a sound card
-    // it does not fall back to the null backend by itself.
-    if (headless && !SDL_getenv("ALSOFT_DRIVERS")) SDL_setenv("ALSOFT_DRIVERS", "null", 1);
+    // it does not fall back to the null backend by itself. A driver list or configuration
+    // given by the caller (the wave writer of a test) is left alone.
+    if (headless && !SDL_getenv("ALSOFT_DRIVERS") && !SDL_getenv("ALSOFT_CONF"))
+        SDL_setenv("ALSOFT_DRIVERS", "null", 1);
     out.device = alcOpenDevice(nullptr);
     if (out.device) {
         out.context = alcCreateContext(out.device, nullptr);

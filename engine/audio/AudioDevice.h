@@ -1,8 +1,8 @@
 #pragma once
 // The sound output: one OpenAL Soft device and context for the process, opened by the
 // engine at start-up. Headless runs use OpenAL's `null` backend (ALSOFT_DRIVERS=null unless
-// the environment already names drivers, e.g. `wave` with an ALSOFT_CONF that writes the
-// mix to a file). A normal run on a machine without sound goes on in silence after one
+// the environment already sets ALSOFT_DRIVERS or ALSOFT_CONF, e.g. a configuration whose
+// `wave` backend writes the mix to a file). A normal run on a machine without sound goes on in silence after one
 // warning. Either way sources keep time, so tests can ask what is playing.
 #include <string>
 #include <string_view>

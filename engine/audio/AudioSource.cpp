@@ -94,7 +94,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::time(float seconds) {
-    double len = m_clip ? m_clip->length() : 0;
+    double len = ResolveClip() ? m_clip->length() : 0;
     m_time = std::clamp(double(seconds), 0.0, len);
     if (m_voice) alSourcef(m_voice, AL_SEC_OFFSET, float(m_time));
 }

@@ -1,6 +1,8 @@
 #include "engine/platform/AnalyticsClient.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,9 +43,13 @@ void AnalyticsClient::LogEvent(std::string_view name) {
     std::string line = "{\"name\":\"" + Trace::Escape(name) + "\",\"scene\":\"" +
                        Trace::Escape(Scene::Get().activeSceneName()) + "\",\"t\":" + t +
                        ",\"utc\":" + std::to_string(utc) + "}\n";
+    errno = 0;
     std::ofstream out(path, std::ios::app | std::ios::binary);
     if (out) out << line << std::flush;
-    if (!out) throw AnalyticsError("analytics: cannot write " + path);
+    if (!out) {
+        int err = errno;
+        throw AnalyticsError("analytics: cannot write " + path + (err ? std::string(": ") + std::strerror(err) : ""));
+    }
     Trace::Emit("analytics", {{"name", name}});
 }
 

@@ -103,6 +103,15 @@ TEST_F(AudioSourceTest, PauseHoldsThePlaceAndStopRewinds) {
     s->Pause();
     s->Play();
     EXPECT_NEAR(s->time(), 0.3, 1e-4);
+
+    // Seeking moves the end closer; a seek past the end is held at it.
+    s->time(0.9f);
+    Seconds(0.06);
+    EXPECT_TRUE(s->isPlaying());
+    Seconds(0.06);
+    EXPECT_FALSE(s->isPlaying());
+    s->time(7.f);
+    EXPECT_FLOAT_EQ(s->time(), 1.f);
 }
 
 TEST_F(AudioSourceTest, DestroyingTheEntityOrDisablingStopsTheSound) {
