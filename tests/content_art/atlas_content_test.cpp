@@ -147,3 +147,31 @@ TEST_F(BuiltAtlases, BusesAreDrawnAtGameSize) {
     EXPECT_EQ(wheel.at("w").get<int>(), wheel.at("h").get<int>()) << n << ": wheels are round";
   }
 }
+
+TEST(DinosaurRigs, EveryRigRowNamesABuiltPartAndEveryPartIsRigged) {
+  std::ifstream in(artDir() / "dinos" / "RIG.md");
+  ASSERT_TRUE(in) << "content/art/dinos/RIG.md is missing";
+  const std::set<std::string> listed = listedSprites();
+  std::set<std::string> rigged;
+  std::string line;
+  while (std::getline(in, line)) {
+    // Table rows: | part | sprite | parent | x | y |
+    if (line.rfind("| ", 0) != 0 || line.find(" sprite ") != std::string::npos) continue;
+    std::vector<std::string> cells;
+    std::size_t start = 1;
+    for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1) {
+      std::string cell = line.substr(start, bar - start);
+      cell.erase(0, cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+    }
+    ASSERT_EQ(cells.size(), 5u) << line;
+    EXPECT_TRUE(listed.count("dinos/" + cells[1])) << cells[1] << " in RIG.md is not a sprite";
+    rigged.insert("dinos/" + cells[1]);
+  }
+  for (const std::string& s : listed) {
+    if (s.rfind("dinos/", 0) == 0) {
+      EXPECT_TRUE(rigged.count(s)) << s << " has no place in RIG.md";
+    }
+  }
+}
