@@ -1,0 +1,66 @@
+#pragma once
+// Collider2D: the outline an entity touches with. It belongs to the nearest Rigidbody2D on
+// its entity or above it; without one it stands still in the world (a static collider).
+// Tag and layer are the entity's. Disabling it, making it a trigger, changing its layer or
+// destroying it while it touches something raises the matching exit at once.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace sr {
+
+class Rigidbody2D;
+class ShapeBuilder;
+class PhysicsWorld;
+
+class Collider2D : public Component {
+public:
+    // --- designer fields ---
+    bool isTrigger = false;
+    Vec2 offset{};
+    float friction = 0.4f;
+    float bounciness = 0;
+
+    void Reflect(Fields& f) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Switchable at run time: the contact ends as a collision and starts again as a trigger.
+    void SetTrigger(bool trigger);
+    void SetOffset(Vec2 o);
+    // The body this collider moves with (null when it is static).
+    Rigidbody2D* attachedRigidbody() const;
+    bool OverlapPoint(Vec2 worldPoint) const;
+    // World-space bounds of the collider's fixtures (min, max); empty when not in the world.
+    bool Bounds(Vec2& min, Vec2& max) const;
+
+    // Rebuild the fixtures after a change of shape fields made from code.
+    void Refresh();
+
+protected:
+    // Outline in the entity's local space, offset included.
+    virtual void BuildShapes(ShapeBuilder& b) const = 0;
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody2D;
+    void Attach();
+    void Detach();
+    bool HostMoved() const;  // pose relative to the host body changed since the fixtures were made
+
+    std::vector<b2Fixture*> m_fixtures;
+    b2Body* m_ownBody = nullptr;   // static body when no Rigidbody2D hosts this collider
+    Rigidbody2D* m_host = nullptr; // valid while m_fixtures are on its body
+    int m_layer = 0;               // entity layer the filter last saw
+    uint64_t m_version = 0;        // transform version the fixtures were built from
+    float m_hostPose[6] = {};      // collider-to-host map the fixtures were built from
+    bool m_attached = false;
+};
+
+}  // namespace sr

@@ -1,0 +1,120 @@
+#include "engine/physics/Physics2D.h"
+
+#include <cmath>
+
+#include "engine/core/Document.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Box2DBridge.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace sr {
+
+bool Physics2D::queriesHitTriggers = true;
+
+namespace {
+constexpr int kDefault = 0, kUI = 5, kIgronBus = 8, kFuck = 9;
+
+bool Accepts(const b2Fixture* f, int mask) {
+    if (f->IsSensor() && !Physics2D::queriesHitTriggers) return false;
+    const Collider2D* c = ColliderOf(f);
+    return c && ((uint32_t(mask) >> (c->entity().layer & 31)) & 1u);
+}
+}  // namespace
+
+void Physics2D::DefineProjectLayers() {
+    const std::pair<int, const char*> layers[] = {
+        {kDefault, "Default"}, {kUI, "UI"}, {kIgronBus, "IgronBus"}, {kFuck, "Fuck"}};
+    for (auto [n, name] : layers)
+        if (LayerFromName(name) < 0) DefineLayer(n, name);
+    // Knocked-away props stop touching the bus, which drives on "Default".
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->IgnoreLayerCollision(LayerFromName("IgronBus"), LayerFromName("Default"), true);
+}
+
+Vec2 Physics2D::gravity() {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? FromB2(w->world().GetGravity()) : Vec2{0, -9.81f};
+}
+
+void Physics2D::gravity(Vec2 g) {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->world().SetGravity(ToB2(g));
+}
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->IgnoreLayerCollision(a, b, ignore);
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w && !w->LayersCollide(a, b);
+}
+
+void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->IgnoreCollision(a, b, ignore);
+}
+
+bool Physics2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w && w->IsIgnored(a, b);
+}
+
+int Physics2D::GetMask(std::initializer_list<const char*> names) {
+    uint32_t m = 0;
+    for (const char* n : names) {
+        int l = LayerFromName(n);
+        if (l < 0) Log::Warning(std::string("Physics2D: unknown layer '") + n + "'");
+        else m |= 1u << (l & 31);
+    }
+    return int(m);
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!w) return nullptr;
+    struct Query final : b2QueryCallback {
+        b2Vec2 p;
+        int mask;
+        Collider2D* hit = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            if (!Accepts(f, mask) || !f->TestPoint(p)) return true;
+            hit = ColliderOf(f);
+            return false;
+        }
+    } q;
+    q.p = ToB2(point);
+    q.mask = layerMask;
+    b2AABB box;
+    box.lowerBound = q.p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = q.p + b2Vec2(1e-4f, 1e-4f);
+    w->world().QueryAABB(&q, box);
+    return q.hit;
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+    RaycastHit2D hit;
+    PhysicsWorld* w = PhysicsWorld::Current();
+    Vec2 dir = direction.Normalized();
+    if (!w || dir.SqrLength() == 0) return hit;
+    float reach = std::isfinite(distance) ? distance : 1e5f;
+    if (reach <= 0) return hit;
+    struct Cast final : b2RayCastCallback {
+        int mask;
+        RaycastHit2D* out;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+            if (!Accepts(f, mask)) return -1;  // ignore and go on
+            out->collider = ColliderOf(f);
+            out->point = FromB2(p);
+            out->normal = FromB2(n);
+            out->fraction = fraction;
+            return fraction;  // only nearer hits from now on
+        }
+    } cast;
+    cast.mask = layerMask;
+    cast.out = &hit;
+    w->world().RayCast(&cast, ToB2(origin), ToB2(origin + dir * reach));
+    if (hit) hit.distance = hit.fraction * reach;
+    return hit;
+}
+
+}  // namespace sr

@@ -1,0 +1,49 @@
+#pragma once
+// Physics2D: the project's 2D physics settings and queries. Layers are the entity layers of
+// Document.h; which pairs of layers collide is the project's collision matrix, set up with
+// the named layers "Default", "UI", "IgronBus" (never touches the bus's layer, "Default")
+// and "Fuck" (collides like "Default": the builder keeps these on during its conveyor move).
+#include <initializer_list>
+#include <limits>
+
+#include "engine/core/Math.h"
+
+namespace sr {
+
+class Collider2D;
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    Vec2 point, normal;
+    float distance = 0;
+    float fraction = 0;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+class Physics2D {
+public:
+    static constexpr int AllLayers = -1;
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+    static Vec2 gravity();
+    static void gravity(Vec2 g);
+    // Queries report triggers too unless this is off.
+    static bool queriesHitTriggers;
+
+    static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    static void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
+    static bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b);
+
+    static int GetMask(std::initializer_list<const char*> layerNames);
+    // The first collider containing the point (null if none).
+    static Collider2D* OverlapPoint(Vec2 point, int layerMask = AllLayers);
+    // The nearest hit along the ray within distance.
+    static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = Infinity,
+                                int layerMask = AllLayers);
+
+    // Registers the project's layer names and collision matrix (done when the world starts).
+    static void DefineProjectLayers();
+};
+
+}  // namespace sr

@@ -1,0 +1,127 @@
+#pragma once
+// PhysicsWorld: the engine system that owns the Box2D world. Each fixed step it pushes moved
+// entities into their bodies, steps the world, writes poses back, and then raises contact
+// and trigger enter, stay and exit on the components of both entities. During the step
+// contacts are only recorded; handles are checked again before anything is called.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collision2D.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Contact;
+
+namespace sr {
+
+class Collider2D;
+class Rigidbody2D;
+class Joint2D;
+class Component;
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    // The live world, or null outside an engine run.
+    static PhysicsWorld* Current();
+
+    const char* name() const override { return "physics"; }
+    int order() const override { return -10; }
+    void FixedStep() override;
+    // One fixed step of `dt` seconds (FixedStep uses the engine's fixed delta).
+    void Step(float dt);
+
+    b2World& world() { return *m_world; }
+
+    // --- layers and pairs ---
+    bool LayersCollide(int a, int b) const { return (m_layerMask[a & 31] >> (b & 31)) & 1u; }
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore);
+    bool IsIgnored(const Collider2D& a, const Collider2D& b) const;
+    bool ShouldCollide(const Collider2D& a, const Collider2D& b) const;
+
+    // --- engine use by bodies, colliders and joints ---
+    void AddBody(Rigidbody2D& rb);
+    void RemoveBody(Rigidbody2D& rb);
+    void AddCollider(Collider2D& c);
+    void RemoveCollider(Collider2D& c);
+    void Refilter(Collider2D& c);
+    // Contacts ended outside a step (a fixture removed, a body switched) are raised now,
+    // unless a dispatch is running, which then raises them before it returns.
+    void Flush();
+    void ForgetCollider(Collider2D& c);  // on destruction: ignore pairs go with it
+    const std::vector<Collider2D*>& colliders() const { return m_colliders; }
+    void AddJoint(Joint2D& j);
+    void RemoveJoint(Joint2D& j);
+
+    struct Stats {
+        size_t pairs = 0;
+        uint64_t enters = 0, stays = 0, exits = 0;
+    };
+    const Stats& stats() const { return m_stats; }
+
+private:
+    struct Listener;
+    struct Filter;
+    struct Goodbye;
+    struct Pair {
+        Ref<Collider2D> a, b;
+        std::vector<b2Contact*> contacts;  // Box2D contacts now touching
+        bool manual = false;               // overlap found by the kinematic trigger pass
+        bool trigger = false;              // decided when the pair started touching
+        bool touching = false;
+        uint32_t enteredStep = 0;          // no stay in the step it started
+    };
+    enum class Phase : uint8_t { Enter, Stay, Exit };
+    struct Event {
+        uint64_t key;
+        Phase phase;
+        bool trigger;
+        Ref<Collider2D> a, b;
+        std::vector<ContactPoint2D> points;  // normals point from b towards a
+        Vec2 velocityA, velocityB;
+    };
+    static uint64_t Key(const Collider2D& a, const Collider2D& b);
+    void Touch(b2Contact* contact, Collider2D& a, Collider2D& b, bool begin, bool manual);
+    void SyncIn();
+    void SyncOut();
+    void KinematicTriggers();
+    void Dispatch();
+    void Raise(Event& e);
+    void Snapshot(Event& e, b2Contact* c) const;
+    void Send(Collider2D& self, Collider2D& other, const Event& e, bool selfIsA);
+
+    std::unique_ptr<b2World> m_world;
+    std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<Filter> m_filter;
+    std::unique_ptr<Goodbye> m_goodbye;
+    uint32_t m_layerMask[32];
+    std::unordered_set<uint64_t> m_ignored;
+    std::unordered_map<uint64_t, Pair> m_pairs;
+    std::vector<Event> m_events;
+    std::vector<Rigidbody2D*> m_bodies;
+    std::vector<Collider2D*> m_colliders;
+    std::vector<Joint2D*> m_joints;
+    std::unordered_set<uint64_t> m_manualNow;
+    uint32_t m_step = 0;
+    bool m_inStep = false, m_dispatching = false, m_bodiesSorted = true;
+    Stats m_stats;
+    PhysicsWorld* m_prev = nullptr;
+    // scratch, kept to spare allocations every step
+    std::vector<uint64_t> m_stayKeys;
+    Event m_stay{};
+    Collision2D m_collision;
+    std::vector<Ref<Component>> m_targets;
+    std::vector<std::pair<Collider2D*, Collider2D*>> m_found;
+    std::vector<Collider2D*> m_rebuild;
+};
+
+}  // namespace sr

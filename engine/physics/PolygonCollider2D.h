@@ -1,0 +1,19 @@
+#pragma once
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+
+namespace sr {
+
+// Any simple outline, convex or not, in either winding.
+class PolygonCollider2D : public Collider2D {
+public:
+    std::vector<Vec2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    void Reflect(Fields& f) override;
+    void SetPath(std::vector<Vec2> pts);
+
+protected:
+    void BuildShapes(ShapeBuilder& b) const override;
+};
+
+}  // namespace sr

@@ -1,0 +1,40 @@
+#pragma once
+// WheelJoint2D: a wheel on a sprung axle. The suspension slides along `angle` (degrees, in
+// the body's axes: 90 is straight up) and the motor turns the wheel; both can be read and
+// changed at any time.
+#include "engine/physics/Joint2D.h"
+
+namespace sr {
+
+struct JointSuspension2D {
+    float dampingRatio = 0.7f;
+    float frequency = 2;  // hertz
+    float angle = 90;     // degrees
+    void Reflect(Fields& f);
+    bool operator==(const JointSuspension2D&) const = default;
+};
+
+class WheelJoint2D : public Joint2D {
+public:
+    JointSuspension2D suspension;
+    bool useMotor = false;
+    JointMotor2D motor;
+
+    void Reflect(Fields& f) override;
+
+    JointSuspension2D GetSuspension() const { return suspension; }
+    void SetSuspension(const JointSuspension2D& s);
+    void SetUseMotor(bool on);
+    void SetMotor(const JointMotor2D& m);
+    float jointSpeed() const;        // degrees per second of the wheel relative to the body
+    float jointTranslation() const;  // along the suspension axis
+
+protected:
+    b2Joint* Create(b2Body& a, b2Body& b, Vec2 worldAnchorA, Vec2 worldAnchorB) override;
+
+private:
+    void ApplySpring();
+    float m_builtAngle = 90;
+};
+
+}  // namespace sr

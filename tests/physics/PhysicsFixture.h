@@ -1,0 +1,84 @@
+#pragma once
+// Shared by the physics suites: a headless engine stepping one fixed step per frame, and a
+// component that writes down every contact hook it receives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineHarness.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace sr {
+
+struct ContactLog : Component {
+    std::vector<std::string> lines;  // "CE:ground" ... "TX:zone"
+    std::vector<Collision2D> collisions;
+    int Count(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
+    void Put(const char* k, const Entity& e) { lines.push_back(std::string(k) + ":" + e.name); }
+    void OnCollisionEnter2D(const Collision2D& c) override { Put("CE", *c.entity), collisions.push_back(c); }
+    void OnCollisionStay2D(const Collision2D& c) override { Put("CS", *c.entity); }
+    void OnCollisionExit2D(const Collision2D& c) override { Put("CX", *c.entity); }
+    void OnTriggerEnter2D(Collider2D& o) override { Put("TE", o.entity()); }
+    void OnTriggerStay2D(Collider2D& o) override { Put("TS", o.entity()); }
+    void OnTriggerExit2D(Collider2D& o) override { Put("TX", o.entity()); }
+};
+
+inline EngineOptions OneStepPerFrame() {
+    EngineOptions o = EngineHarness::Defaults();
+    o.step = 0.02;
+    return o;
+}
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    EngineHarness h{OneStepPerFrame()};
+
+    PhysicsWorld& world() { return *PhysicsWorld::Current(); }
+    void Steps(int n) { h.Frames(n); }
+
+    Entity* Make(const std::string& name, Vec2 at, Entity* parent = nullptr) {
+        Entity* e = Entity::Create(name, parent);
+        e->transform().position({at.x, at.y, 0});
+        return e;
+    }
+    Rigidbody2D* Body(Entity* e, RigidbodyType2D type = RigidbodyType2D::Dynamic) {
+        auto* rb = e->AddComponent<Rigidbody2D>();
+        rb->bodyType(type);
+        return rb;
+    }
+    BoxCollider2D* Box(Entity* e, Vec2 size, bool trigger = false) {
+        auto* c = e->AddComponent<BoxCollider2D>();
+        c->size = size;
+        c->isTrigger = trigger;
+        c->Refresh();
+        return c;
+    }
+    CircleCollider2D* Circle(Entity* e, float radius, bool trigger = false) {
+        auto* c = e->AddComponent<CircleCollider2D>();
+        c->radius = radius;
+        c->isTrigger = trigger;
+        c->Refresh();
+        return c;
+    }
+    // A wide static floor whose top is at y = 0.
+    Entity* Ground(const std::string& name = "ground") {
+        Entity* g = Make(name, {0, -0.5f});
+        Box(g, {40, 1});
+        return g;
+    }
+    // A ball resting on the ground after a short fall.
+    Entity* RestingBall(const std::string& name = "ball") {
+        Entity* b = Make(name, {0, 0.6f});
+        Body(b);
+        Circle(b, 0.5f);
+        return b;
+    }
+};
+
+}  // namespace sr

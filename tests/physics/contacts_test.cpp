@@ -1,0 +1,210 @@
+// Enter, stay and exit reach both entities exactly once per start and end, for collisions
+// and triggers, including the ways a contact can be cut short.
+#include <functional>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Document.h"
+
+namespace sr {
+namespace {
+
+using Contacts = PhysicsTest;
+
+TEST_F(Contacts, FallingBallEntersOnceStaysEveryStepAndExitsOnce) {
+    Entity* ground = Ground();
+    Entity* ball = Make("ball", {0, 3});
+    Body(ball);
+    Circle(ball, 0.5f);
+    auto* gl = ground->AddComponent<ContactLog>();
+    auto* bl = ball->AddComponent<ContactLog>();
+
+    Steps(60);
+    ASSERT_EQ(bl->Count("CE:ground"), 1);
+    EXPECT_EQ(gl->Count("CE:ball"), 1);
+    const Collision2D& hit = bl->collisions.at(0);
+    EXPECT_EQ(hit.entity, ground);
+    EXPECT_EQ(hit.collider, ground->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(hit.otherCollider, ball->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(hit.rigidbody, nullptr);  // the ground is static
+    ASSERT_GE(hit.contactCount(), 1);
+    EXPECT_NEAR(hit.contacts[0].point.y, 0, 0.05);
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1, 1e-3);   // away from the ground, towards the ball
+    // Falling about 2.5 m: the ground comes up at the ball at about 7 m/s.
+    EXPECT_GT(hit.relativeVelocity.y, 5);
+    EXPECT_NEAR(gl->collisions.at(0).relativeVelocity.y, -hit.relativeVelocity.y, 1e-4);
+    EXPECT_NEAR(gl->collisions.at(0).contacts[0].normal.y, -1, 1e-3);
+
+    // Stays: one per step from the step after the enter.
+    auto firstStay = std::find(bl->lines.begin(), bl->lines.end(), "CS:ground");
+    ASSERT_NE(firstStay, bl->lines.end());
+    int staysBefore = bl->Count("CS:ground");
+    Steps(10);
+    EXPECT_EQ(bl->Count("CS:ground"), staysBefore + 10);
+    EXPECT_EQ(gl->Count("CS:ball"), bl->Count("CS:ground"));
+
+    // Lift it away: one exit each, and nothing more afterwards.
+    ball->transform().position({0, 10, 0});
+    Steps(2);
+    EXPECT_EQ(bl->Count("CX:ground"), 1);
+    EXPECT_EQ(gl->Count("CX:ball"), 1);
+    int lines = int(bl->lines.size());
+    Steps(5);
+    EXPECT_EQ(int(bl->lines.size()), lines);
+}
+
+TEST_F(Contacts, TriggerReportsToColliderAndBodyEntities) {
+    // The sensor sits on a child of the body: both the child and the body's entity hear it.
+    Entity* car = Make("car", {0, 5});
+    Body(car)->gravityScale(0);
+    Box(car, {1, 1});
+    Entity* seat = Make("seat", {0, 5}, car);
+    Box(seat, {0.5f, 0.5f}, true);
+    Entity* zone = Make("zone", {3, 5});
+    Box(zone, {1, 1}, true);
+    auto* carLog = car->AddComponent<ContactLog>();
+    auto* seatLog = seat->AddComponent<ContactLog>();
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+
+    car->GetComponent<Rigidbody2D>()->velocity({5, 0});
+    Steps(60);  // passes right through the zone
+    EXPECT_EQ(zoneLog->Count("TE:car"), 1);  // the body's own box
+    EXPECT_EQ(zoneLog->Count("TE:seat"), 1);
+    EXPECT_EQ(zoneLog->Count("TX:car"), 1);
+    EXPECT_EQ(zoneLog->Count("TX:seat"), 1);
+    EXPECT_GT(zoneLog->Count("TS:seat"), 0);
+    EXPECT_EQ(seatLog->Count("TE:zone"), 1);
+    EXPECT_EQ(carLog->Count("TE:zone"), 2);  // once from its box, once through its seat
+    EXPECT_EQ(carLog->Count("TX:zone"), 2);
+    for (const std::string& l : zoneLog->lines) EXPECT_NE(l[0], 'C') << l;  // no collisions with triggers
+}
+
+// A ball resting on the ground, then the contact is cut in one of the ways the game does.
+struct Cut {
+    const char* name;
+    std::function<void(Entity& ball, Entity& ground)> act;
+    bool groundSurvives;
+};
+
+class CutContacts : public PhysicsTest, public ::testing::WithParamInterface<Cut> {};
+
+TEST_P(CutContacts, ExitIsRaisedOnceAndContactsStop) {
+    Entity* ground = Ground();
+    Entity* ball = RestingBall();
+    auto* gl = ground->AddComponent<ContactLog>();
+    auto* bl = ball->AddComponent<ContactLog>();
+    Steps(20);
+    ASSERT_EQ(gl->Count("CE:ball"), 1);
+    ASSERT_EQ(bl->Count("CE:ground"), 1);
+
+    GetParam().act(*ball, *ground);
+    Steps(1);  // a destroyed entity goes at the end of the frame
+    EXPECT_EQ(gl->Count("CX:ball"), 1);
+    int stays = gl->Count("CS:ball");
+    Steps(10);
+    EXPECT_EQ(gl->Count("CX:ball"), 1);
+    EXPECT_EQ(gl->Count("CS:ball"), stays);
+    EXPECT_EQ(gl->Count("CE:ball"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, CutContacts,
+    ::testing::Values(
+        Cut{"ColliderDisabled", [](Entity& b, Entity&) { b.GetComponent<CircleCollider2D>()->enabled(false); }, true},
+        Cut{"EntityDeactivated", [](Entity& b, Entity&) { b.SetActive(false); }, true},
+        Cut{"BodyNotSimulated", [](Entity& b, Entity&) { b.GetComponent<Rigidbody2D>()->simulated(false); }, true},
+        Cut{"LayerChanged", [](Entity& b, Entity&) { b.layer = LayerFromName("IgronBus"); }, true},
+        Cut{"EntityDestroyed", [](Entity& b, Entity&) { Destroy(&b); }, true},
+        Cut{"ColliderDestroyed", [](Entity& b, Entity&) { Destroy(b.GetComponent<CircleCollider2D>()); }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Contacts, BecomingATriggerEndsTheCollisionAndStartsATrigger) {
+    Entity* ground = Ground();
+    Entity* ball = RestingBall();
+    auto* bl = ball->AddComponent<ContactLog>();
+    Steps(20);
+    ASSERT_EQ(bl->Count("CE:ground"), 1);
+    ground->GetComponent<BoxCollider2D>()->SetTrigger(true);
+    EXPECT_EQ(bl->Count("CX:ground"), 1);  // at once, while both still exist
+    Steps(1);
+    EXPECT_EQ(bl->Count("TE:ground"), 1);
+    Steps(60);  // falls through and out of the bottom
+    EXPECT_EQ(bl->Count("TX:ground"), 1);
+    EXPECT_EQ(bl->Count("CX:ground"), 1);
+    EXPECT_EQ(bl->Count("CE:ground"), 1);
+}
+
+// Turns its own collider off on the first touch, as a snowball does when it hits.
+struct SelfDisabler : Component {
+    int enters = 0;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        ++enters;
+        c.otherCollider->enabled(false);
+    }
+};
+
+TEST_F(Contacts, DisablingInsideEnterStillTellsTheOtherSideEnterThenExit) {
+    Entity* ground = Ground();
+    auto* gl = ground->AddComponent<ContactLog>();
+    Entity* ball = Make("ball", {0, 2});
+    Body(ball);
+    Circle(ball, 0.5f);
+    auto* d = ball->AddComponent<SelfDisabler>();
+    Steps(60);
+    EXPECT_EQ(d->enters, 1);
+    ASSERT_EQ(gl->lines.size(), 2u);
+    EXPECT_EQ(gl->lines[0], "CE:ball");
+    EXPECT_EQ(gl->lines[1], "CX:ball");
+    EXPECT_LT(ball->transform().position().y, -1);  // and the ball fell through
+}
+
+TEST_F(Contacts, KinematicBodiesNoticeStaticAndKinematicTriggers) {
+    // A dragged character (kinematic) over a platform trigger (static) and a seat (kinematic).
+    Entity* platform = Make("platform", {2, 0});
+    Box(platform, {1, 1}, true);
+    Entity* seat = Make("seat", {4, 0});
+    Body(seat, RigidbodyType2D::Kinematic);
+    Box(seat, {1, 1}, true);
+    Entity* dino = Make("dino", {0, 0});
+    auto* rb = Body(dino, RigidbodyType2D::Kinematic);
+    Circle(dino, 0.3f);
+    auto* dl = dino->AddComponent<ContactLog>();
+    auto* sl = seat->AddComponent<ContactLog>();
+
+    rb->velocity({5, 0});
+    Steps(60);  // 6 m: across both
+    EXPECT_EQ(dl->Count("TE:platform"), 1);
+    EXPECT_EQ(dl->Count("TX:platform"), 1);
+    EXPECT_GT(dl->Count("TS:platform"), 0);
+    EXPECT_EQ(dl->Count("TE:seat"), 1);
+    EXPECT_EQ(dl->Count("TX:seat"), 1);
+    EXPECT_EQ(sl->Count("TE:dino"), 1);
+
+    // Dropped onto the seat and switched off there: the exit still comes.
+    dino->transform().position({4, 0, 0});
+    rb->velocity({});
+    Steps(2);
+    EXPECT_EQ(sl->Count("TE:dino"), 2);
+    dino->GetComponent<CircleCollider2D>()->enabled(false);
+    EXPECT_EQ(sl->Count("TX:dino"), 2);
+}
+
+TEST_F(Contacts, TwoRelaysOnOneEntityBothHear) {
+    Entity* ground = Ground();
+    auto* a = ground->AddComponent<ContactLog>();
+    auto* b = ground->AddComponent<ContactLog>();
+    Entity* ball = Make("ball", {0, 1});
+    Body(ball);
+    Circle(ball, 0.5f);
+    Steps(30);
+    EXPECT_EQ(a->Count("CE:ball"), 1);
+    EXPECT_EQ(b->Count("CE:ball"), 1);
+    // A disabled component hears nothing.
+    b->enabled(false);
+    int before = b->Count("CS:ball");
+    Steps(3);
+    EXPECT_EQ(b->Count("CS:ball"), before);
+    EXPECT_GT(a->Count("CS:ball"), before);
+}
+
+}  // namespace
+}  // namespace sr
