@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -98,6 +99,18 @@ TEST_F(BuiltAtlases, RegionsLieInsideApartFromEachOtherWithPivotsInRangeAndPixel
       for (int y = b.y; y < b.y + b.h; ++y)
         for (int x = b.x; x < b.x + b.w; ++x) opaque += a.image.pixel(x, y)[3] > 128;
       EXPECT_GT(opaque, 0) << id << " is empty";
+      // The padding repeats the edge, so filtering at the border never picks up a neighbour.
+      int seams = 0;
+      auto same = [&](int x0, int y0, int x1, int y1) {
+        seams += std::memcmp(a.image.pixel(x0, y0), a.image.pixel(x1, y1), 4) != 0;
+      };
+      if (b.x >= pad && b.y >= pad && b.x + b.w + pad <= a.image.width && b.y + b.h + pad <= a.image.height) {
+        for (int x = b.x; x < b.x + b.w; ++x) same(x, b.y - pad, x, b.y), same(x, b.y + b.h - 1 + pad, x, b.y + b.h - 1);
+        for (int y = b.y; y < b.y + b.h; ++y) same(b.x - pad, y, b.x, y), same(b.x + b.w - 1 + pad, y, b.x + b.w - 1, y);
+      } else {
+        ++seams;
+      }
+      EXPECT_EQ(seams, 0) << id << ": padding does not repeat the edge";
       boxes.push_back(b);
     }
     for (std::size_t i = 0; i < boxes.size(); ++i)
