@@ -41,4 +41,13 @@ private:
     bool m_destroyed = false;
 };
 
+// The kind a generic load asks for: AssetKindOf<Document>::value. Other modules specialise it
+// for their own asset types.
+template <class T>
+struct AssetKindOf;
+template <>
+struct AssetKindOf<Document> {
+    static constexpr AssetKind value = AssetKind::Document;
+};
+
 }  // namespace sr

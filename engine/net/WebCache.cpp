@@ -140,8 +140,10 @@ size_t WebCache::Clear() {
 }
 
 bool WebCache::IsCached(std::string_view url, uint32_t version) {
-    std::vector<uint8_t> body;
-    return Read(PathFor(url), url, version, SIZE_MAX, body);
+    std::ifstream in(PathFor(url), std::ios::binary);
+    const std::string header = Header(url, version);
+    std::string got(header.size(), '\0');
+    return in && in.read(got.data(), static_cast<std::streamsize>(got.size())) && got == header;
 }
 
 }  // namespace sr

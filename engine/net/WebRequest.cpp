@@ -161,7 +161,8 @@ private:
                 End(*t);
                 Post(t);
             }
-            curl_multi_poll(m_multi, nullptr, 0, 100, nullptr);
+            // Submissions and cancellations wake the poll; curl shortens it for its own timers.
+            curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& t : active) End(*t);
         std::lock_guard lock(m_mutex);
@@ -282,6 +283,24 @@ bool HasControlCharacters(std::string_view url) {
     return std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
+// Spaces and non-ASCII bytes are escaped as a browser would: folder and picture names carry
+// them, and libcurl refuses them raw. Existing escapes ('%') are left as they are.
+std::string EscapeAddress(std::string_view url) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(url.size());
+    for (unsigned char c : url) {
+        if (c == ' ' || c >= 0x80 || std::string_view("\"<>\\^`{|}").find(char(c)) != std::string_view::npos) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 // The bundle's name is the address's last path segment without its extension.
 std::string BundleNameOf(std::string_view url) {
     auto end = url.find_first_of("?#");
@@ -330,6 +349,7 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::string url, WebRequestOptions
         return req;
     }
     if (cached) t->cachePath = WebCache::PathFor(t->url);
+    t->url = EscapeAddress(t->url);
     NetWorker::Get().Submit(t);
     return req;
 }

@@ -122,10 +122,11 @@ TEST_F(WebRequestTest, ServerThatNeverAnswersTimesOut) {
 
 TEST_F(WebRequestTest, ReadsLocalFilesAndReportsMissingOnes) {
     const std::string content("\x01\x02 picture bytes \x00\xff", 19);
+    fs::create_directories(dir / "My Pictures");
     {
-        std::ofstream(dir / "pic.bin", std::ios::binary) << content;
+        std::ofstream(dir / "My Pictures" / "bus \xc3\xbc.bin", std::ios::binary) << content;
     }
-    auto ok = WebRequest::Get("file://" + (dir / "pic.bin").string());
+    auto ok = WebRequest::Get("file://" + (dir / "My Pictures" / "bus \xc3\xbc.bin").string());
     auto missing = WebRequest::Get("file://" + (dir / "nothing.bin").string());
     ASSERT_TRUE(Pump(ok));
     ASSERT_TRUE(Pump(missing));
