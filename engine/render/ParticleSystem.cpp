@@ -146,6 +146,14 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
+    // Those alive age first; particles born in this step start at age 0.
+    const float g = gravityModifier * 9.81f * dt;
+    for (Particle& p : m_particles) {
+        p.age += dt;
+        p.velocity.y -= g;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
     if (m_playing) {
         float step = dt;
         if (m_delayLeft > 0) {
@@ -177,13 +185,6 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    const float g = gravityModifier * 9.81f * dt;
-    for (Particle& p : m_particles) {
-        p.age += dt;
-        p.velocity.y -= g;
-        p.position += p.velocity * dt;
-    }
-    std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
 Bounds ParticleSystem::bounds() const {

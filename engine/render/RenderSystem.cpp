@@ -172,7 +172,7 @@ void RenderSystem::Upload(Texture& tex) {
     auto* renderer = static_cast<SDL_Renderer*>(m_window->sdlRenderer());
     if (!renderer) return;
     auto* native = static_cast<SDL_Texture*>(tex.native);
-    if (native && tex.nativeOwner != renderer) native = nullptr;  // made by an earlier device
+    if (native && tex.nativeDevice != Texture::liveDevice) native = nullptr;  // freed with an earlier device
     const uint32_t format = m_window->textureFormat();
     if (!native) {
         native = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, std::max(tex.width(), 1),
@@ -182,7 +182,7 @@ void RenderSystem::Upload(Texture& tex) {
             return;
         }
         tex.native = native;
-        tex.nativeOwner = renderer;
+        tex.nativeDevice = Texture::liveDevice;
         tex.nativeVersion = 0;
     }
     if (tex.nativeVersion == tex.version()) return;
@@ -234,7 +234,8 @@ void RenderSystem::Submit(const DrawList& list) {
             const DrawBatch& b = list.batches[batch];
             if (b.indexCount == 0) continue;
             const SDL_BlendMode mode = b.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-            auto* native = b.texture ? static_cast<SDL_Texture*>(b.texture->native) : nullptr;
+            auto* native = b.texture && b.texture->nativeDevice == Texture::liveDevice
+                               ? static_cast<SDL_Texture*>(b.texture->native) : nullptr;
             if (b.texture && !native) continue;
             if (native)
                 SDL_SetTextureBlendMode(native, mode);

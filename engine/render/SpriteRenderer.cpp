@@ -44,8 +44,9 @@ void Corners(const Sprite& s, bool flipX, bool flipY, Vec3 out[4]) {
     Vec2 size = s.size();
     float l = -s.pivot.x * size.x, r = (1.f - s.pivot.x) * size.x;
     float b = -s.pivot.y * size.y, t = (1.f - s.pivot.y) * size.y;
-    if (flipX) { std::swap(l, r); l = -l; r = -r; }
-    if (flipY) { std::swap(b, t); b = -b; t = -t; }
+    // Mirroring moves each corner (and its texture coordinate) to the other side of the pivot.
+    if (flipX) { l = -l; r = -r; }
+    if (flipY) { b = -b; t = -t; }
     out[0] = {l, b, 0};
     out[1] = {l, t, 0};
     out[2] = {r, t, 0};

@@ -11,10 +11,7 @@
 
 namespace sr {
 
-namespace detail {
-// The device that made the textures' native copies; a texture outliving it must not free its copy.
-void* g_liveRenderer = nullptr;
-}  // namespace detail
+uint64_t Texture::liveDevice = 0;
 
 Color32 Color32::From(const Color& c) {
     auto q = [](float v) { return uint8_t(std::lround(Clamp01(v) * 255.f)); };
@@ -32,7 +29,7 @@ Texture::Texture(int width, int height, Color32 fill)
 }
 
 Texture::~Texture() {
-    if (native && nativeOwner && nativeOwner == detail::g_liveRenderer) SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
+    if (native && nativeDevice != 0 && nativeDevice == liveDevice) SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
 }
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, Color32 fill) {

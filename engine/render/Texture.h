@@ -62,10 +62,12 @@ public:
 
     uint64_t version() const { return m_version; }
 
-    // Renderer use: the device copy and the version it holds.
+    // Renderer use: the device copy, the version it holds and which device made it
+    // (devices are numbered, so a copy from a closed device is never touched again).
     void* native = nullptr;
     uint64_t nativeVersion = 0;
-    void* nativeOwner = nullptr;
+    uint64_t nativeDevice = 0;
+    static uint64_t liveDevice;  // 0 while no device is open
 
 private:
     int m_width, m_height;
