@@ -1,0 +1,161 @@
+#include "game/core/App.h"
+
+#include "engine/core/Document.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/AndroidActivity.h"
+#include "engine/platform/Application.h"
+#include "game/core/MgrData.h"
+#include "game/core/MgrScene.h"
+#include "game/core/MgrTool.h"
+
+namespace sr {
+
+SR_COMPONENT(App);
+
+bool App::FirstRun = false;
+
+namespace {
+Ref<App> m_App;
+Ref<class MgrTool> m_MgrTool;
+Ref<class MgrData> m_MgrData;
+Ref<class MgrScene> m_MgrScene;
+bool g_building = false;
+}  // namespace
+
+void App::Reflect(Fields& f) {
+    f("_GestureRoot", _GestureRoot);
+    f("_ExportType", _ExportType);
+    f("_AssetType", _AssetType);
+    f("_AppID", _AppID);
+    f("_RateUrlApplePay", _RateUrlApplePay);
+    f("_RateUrlGoogleFree", _RateUrlGoogleFree);
+    f("_RateUrlAmazonFree", _RateUrlAmazonFree);
+    f("_RateUrlHuaWeiFree", _RateUrlHuaWeiFree);
+    f("_RateUrlGooglePaid", _RateUrlGooglePaid);
+    f("_RateUrlAmazonPaid", _RateUrlAmazonPaid);
+    f("_RateUrlHuaWeiPaid", _RateUrlHuaWeiPaid);
+    f("_StoreUrlGoogle", _StoreUrlGoogle);
+    f("_StoreUrlAmazon", _StoreUrlAmazon);
+    f("_StoreUrlHuaWei", _StoreUrlHuaWei);
+}
+
+App& App::MgrConfig() {
+    if (App* app = m_App.get()) return *app;
+    auto doc = Resources::LoadTemplate("App");
+    if (!doc) {
+        // Without its template the game cannot run; say so plainly once and stop.
+        Log::Error("The resource template \"App\" is missing: the game cannot start");
+        std::abort();
+    }
+    g_building = true;
+    auto roots = Instantiate(*doc);
+    g_building = false;
+    App* app = roots.empty() ? nullptr : roots.front()->GetComponent<App>();
+    if (!app) {
+        Log::Error("The resource template \"App\" has no App component: the game cannot start");
+        std::abort();
+    }
+    app->entity().name = "App";
+    m_App = app;
+    return *app;
+}
+
+bool App::CheckPreExist() {
+    MgrConfig();
+    return bool(m_App);
+}
+
+class MgrTool& App::MgrTool() {
+    CheckPreExist();
+    return *m_MgrTool;
+}
+
+class MgrData& App::MgrData() {
+    CheckPreExist();
+    return *m_MgrData;
+}
+
+class MgrScene& App::MgrScene() {
+    if (class MgrScene* s = m_MgrScene.get(); s && !s->entity().destroying()) return *s;
+    Entity* e = Entity::Create("MgrScene");
+    return *e->AddComponent<class MgrScene>();  // its creation step registers it
+}
+
+void App::MgrScene(class MgrScene* scene) {
+    if (!scene) {
+        Log::Error("MgrScene Error!");
+        return;
+    }
+    CheckPreExist();
+    m_MgrScene = scene;
+}
+
+void App::Log(const std::string& ob) { sr::Log::Info(ob); }
+void App::LogError(const std::string& ob) { sr::Log::Error(ob); }
+void App::LogWarning(const std::string& ob) { sr::Log::Warning(ob); }
+
+void App::Awake() {
+    // The start-up sequence runs while the template is being instantiated.
+    if (!m_App) m_App = this;
+    if (m_App.get() != this) return;  // a second root placed by hand does nothing
+    entity().DontDestroyOnLoad();
+    InitPlugins();
+    InitMgr();
+    InitFPS();
+    CheckFirstRun();
+    HWCheckUpdate();
+}
+
+void App::InitPlugins() {
+    if (_GestureRoot.empty()) return;
+    auto doc = Resources::LoadTemplate(_GestureRoot);
+    if (!doc) {
+        Log::Warning("The gesture root template \"" + _GestureRoot + "\" is missing");
+        return;
+    }
+    Instantiate(*doc);
+}
+
+void App::InitMgr() {
+    if (Entity* data = entity().FindChild("MgrData")) m_MgrData = data->GetComponent<class MgrData>();
+    if (!m_MgrData) Log::Error("The \"App\" template has no child \"MgrData\" with a MgrData component");
+    m_MgrTool = &CreateMgr<class MgrTool>(entity(), "MgrTool");
+}
+
+void App::InitFPS() {
+    if (Application::platform() == RuntimePlatform::Android || Application::platform() == RuntimePlatform::IPhonePlayer)
+        Application::targetFrameRate(60);
+}
+
+void App::CheckFirstRun() {
+    if (!Settings::HasKey("FirstRun")) {
+        FirstRun = true;
+        Settings::SetString("FirstRun", "false");
+    } else {
+        FirstRun = false;
+    }
+}
+
+void App::HWCheckUpdate() {
+    if (_ExportType != ExportType::HuaWeiFree) return;
+    AndroidActivity::current().Call("HWCheckUpdate");
+}
+
+void App::ResetForTests() {
+    m_App.reset();
+    m_MgrTool.reset();
+    m_MgrData.reset();
+    m_MgrScene.reset();
+    FirstRun = false;
+}
+
+// --- MgrScene ---
+
+void MgrScene::Awake() { App::MgrScene(this); }
+
+SR_COMPONENT(MgrScene);
+
+}  // namespace sr

@@ -1,0 +1,5 @@
+#include "game/core/MgrData.h"
+
+namespace sr {
+SR_COMPONENT(MgrData);
+}

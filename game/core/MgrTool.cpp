@@ -1,0 +1,161 @@
+#include "game/core/MgrTool.h"
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Gestures.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenAction.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/tween/TweenScale.h"
+
+namespace sr {
+
+SR_COMPONENT(MgrTool);
+
+void MgrTool::Reflect(Fields& f) {
+    f.state("_TempGo", _TempGo);
+    f.state("_TempTime", _TempTime);
+}
+
+Routine MgrTool::IE_YieldMethod(float yieldTime, std::function<void()> method) {
+    co_await WaitForSeconds(yieldTime);
+    if (method) method();
+}
+
+Routine MgrTool::IE_YieldMethod(std::function<void()> method) {
+    co_await EndOfFrame();
+    if (method) method();
+}
+
+void MgrTool::YieldMethod(float yieldTime, std::function<void()> method) {
+    StartRoutine(IE_YieldMethod(yieldTime, std::move(method)));
+}
+
+void MgrTool::YieldMethod(std::function<void()> method) { StartRoutine(IE_YieldMethod(std::move(method))); }
+
+void MgrTool::RandomMethod(Entity* go, std::function<void()> method, float minDuration, float maxDuration) {
+    RM rm;
+    rm.Go = go;
+    rm.Method = std::move(method);
+    rm.Min = minDuration;
+    rm.Max = maxDuration;
+    rm.Duration = Random::Range(minDuration, maxDuration);
+    // A random head start spreads the first firings of entries made in the same frame.
+    rm.LastTime = Random::Range(0.f, minDuration);
+    m_RMPool.push_back(std::move(rm));
+}
+
+void MgrTool::RandomMethod(Entity* go, std::function<void(float)> method, float minDuration, float maxDuration) {
+    RM rm;
+    rm.Go = go;
+    rm.DurMethod = std::move(method);
+    rm.Min = minDuration;
+    rm.Max = maxDuration;
+    rm.Duration = Random::Range(minDuration, maxDuration);
+    rm.LastTime = Random::Range(0.f, minDuration);
+    m_RMPool.push_back(std::move(rm));
+}
+
+void MgrTool::RandomMethodListener() {
+    // Index loop: an action may register new entries (they wait for the next frame).
+    size_t n = m_RMPool.size();
+    for (size_t i = 0; i < n && i < m_RMPool.size();) {
+        if (!m_RMPool[i].Go) {
+            m_RMPool.erase(m_RMPool.begin() + long(i));
+            --n;
+            continue;
+        }
+        if (m_RMPool[i].LastTime > m_RMPool[i].Duration) {
+            auto method = m_RMPool[i].Method;
+            auto durMethod = m_RMPool[i].DurMethod;
+            float duration = m_RMPool[i].Duration;
+            if (method) method();
+            if (durMethod) durMethod(duration);
+            if (i < m_RMPool.size()) {  // Clear() may have run inside the action
+                m_RMPool[i].Duration = Random::Range(m_RMPool[i].Min, m_RMPool[i].Max);
+                m_RMPool[i].LastTime = 0;
+            }
+        } else {
+            m_RMPool[i].LastTime += Time::deltaTime();
+        }
+        ++i;
+    }
+}
+
+void MgrTool::TweenPress(Entity& go, float duration, float to) {
+    for (TweenScale* t : go.GetComponents<TweenScale>()) DestroyImmediate(t);
+    Vec3 start = go.transform().localScale();
+    TweenScale::Begin(go, duration, start * to);
+    Ref<Entity> ref(go);
+    YieldMethod(0.1f, [ref, duration, start] {
+        if (Entity* e = ref.get()) TweenScale::Begin(*e, duration, start);
+    });
+}
+
+void MgrTool::TweenShake(Entity& go, float delay) {
+    if (_TempGo.get() == &go && Time::time() - _TempTime < 0.5f) return;
+    StartRoutine(IE_TweenPressShake(Ref<Entity>(go), delay));
+}
+
+Routine MgrTool::IE_TweenPressShake(Ref<Entity> go, float delay) {
+    _TempGo = go;
+    _TempTime = Time::time();
+    co_await WaitForSeconds(delay);
+    if (!go) co_return;
+    Vec3 start = go->transform().localScale();
+    struct Step {
+        float factor, duration;
+    };
+    static constexpr Step kSteps[] = {{1.3f, 0.1f}, {0.9f, 0.09f}, {1.2f, 0.08f}, {1.0f, 0.07f}, {1.05f, 0.06f}, {1.f, 0.05f}};
+    for (const Step& s : kSteps) {
+        if (!go) co_return;
+        TweenScale::Begin(*go, s.duration, start * s.factor);
+        co_await WaitForSeconds(s.duration);
+    }
+}
+
+void MgrTool::CollectionAnimation(Entity& target, Entity& go1, Entity& go2, float y, float time, float duration,
+                                  std::function<void()> action) {
+    StartRoutine(IE_Collection(Ref<Entity>(target), Ref<Entity>(go1), Ref<Entity>(go2), y, time, duration,
+                               std::move(action)));
+}
+
+Routine MgrTool::IE_Collection(Ref<Entity> target, Ref<Entity> go1, Ref<Entity> go2, float y, float time,
+                               float duration, std::function<void()> action) {
+    co_await WaitForSeconds(duration);
+    if (go1 && target) {
+        go1->transform().SetParent(&target->transform(), true);
+        TweenPosition::Begin(*go1, time, Vec3{0, 0, 0});
+    }
+    if (go2) Tween::MoveBy(*go2, {0, y, 0}, time / 2)->SetEase(Ease::EaseOutQuad);
+    co_await WaitForSeconds(time / 2);
+    if (go2) Tween::MoveBy(*go2, {0, -y, 0}, time / 2)->SetEase(Ease::EaseInCubic);
+    co_await WaitForSeconds(time / 2);
+    if (action) action();
+}
+
+int MgrTool::RandomExcept(int from, int to, int except) {
+    int v;
+    do {
+        v = Random::Range(from, to);
+    } while (v == except);
+    return v;
+}
+
+void MgrTool::Clear() {
+    m_RMPool.clear();
+    StopAllRoutines();
+}
+
+void MgrTool::CloseGestures(bool isClose) {
+    if (!isClose) return;
+    if (auto* g = Scene::Get().FindObjectOfType<GestureInput>(true); g && g->enabled()) g->enabled(false);
+}
+
+void MgrTool::OpenGestures(bool isOpen) {
+    if (!isOpen) return;
+    if (auto* g = Scene::Get().FindObjectOfType<GestureInput>(true); g && !g->enabled()) g->enabled(true);
+}
+
+}  // namespace sr
