@@ -1,0 +1,98 @@
+// The seven dinosaur rigs as built into the assets: they load cleanly, have every animation
+// the game plays on a dinosaur, draw only sprites that exist, and loop without a jump.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "EngineHarness.h"
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/render/Atlas.h"
+
+namespace sr::test {
+namespace {
+
+const char* const kDinoAnimations[] = {
+    "chuxian", "dengdai", "changshijiandengdai1", "changshijiandengdai2", "likai", "tuodong",
+    "chengkedaiji", "chengkedaiji2", "chengkechangshijiandengdai", "chengkechangshijiandengdai2", "chi",
+    "kaiche", "kaiche2", "kaiche3", "kaichekaixin", "jinzhang", "chengkekaixin", "chaojikaixin",
+    "dianjixiaoguo", "dazhaohu", "daiji1", "daiji3", "daji2", "dapengti", "zhujiaokaixin", "a", "jiao",
+    "dengdaizhayan", "xiangshangkan", "zuoyoukan", "xipaizi", "xipaizizayan", "yaotouhuangnao",
+    "yaotouhuangnaozayan"};
+
+// Played looped by the game, so their last pose must be their first.
+const char* const kLooped[] = {"dengdai", "likai", "tuodong", "chengkedaiji", "kaiche", "daiji1", "xipaizi"};
+
+class DinoContent : public ::testing::TestWithParam<int> {
+protected:
+    std::shared_ptr<const SkeletonData> Load() {
+        SkeletonData::ClearCache();
+        return SkeletonData::Load("Animations/dino_" + std::to_string(GetParam()));
+    }
+    EngineHarness h;
+};
+
+TEST_P(DinoContent, LoadsCleanlyWithEveryAnimation) {
+    auto d = Load();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(h.CountLog(LogLevel::Error), 0) << (h.log().empty() ? "" : h.log().front().text);
+    for (const char* name : kDinoAnimations) {
+        const Animation* a = d->FindAnimation(name);
+        ASSERT_TRUE(a) << name;
+        EXPECT_GT(a->duration, 0.2f) << name;
+        EXPECT_FALSE(a->bones.empty()) << name;
+    }
+    for (const char* bone : {"ground", "body", "head", "jaw", "eye", "eyelid", "arm", "tail", "leg_front", "leg_back"})
+        EXPECT_GE(d->FindBone(bone), 0) << bone;
+}
+
+TEST_P(DinoContent, EverySpriteExistsAndTheEyesStartOpen) {
+    auto d = Load();
+    ASSERT_TRUE(d);
+    for (const SlotData& s : d->slots)
+        for (const AttachmentData& a : s.attachments) EXPECT_TRUE(Atlas::FindSprite(a.sprite)) << a.sprite;
+    Skeleton sk(d);
+    ASSERT_TRUE(sk.FindSlot("eyelid"));
+    EXPECT_EQ(sk.FindSlot("eyelid")->current(), nullptr);
+    EXPECT_NE(sk.FindSlot("eye")->current(), nullptr);
+}
+
+TEST_P(DinoContent, LoopsMeetThemselvesAtTheSeam) {
+    auto d = Load();
+    ASSERT_TRUE(d);
+    for (const char* name : kLooped) {
+        const Animation* a = d->FindAnimation(name);
+        ASSERT_TRUE(a) << name;
+        Skeleton start(d), end(d);
+        start.Apply(*a, 0);
+        end.Apply(*a, a->duration);
+        start.UpdateWorldTransform();
+        end.UpdateWorldTransform();
+        for (size_t b = 0; b < start.bones().size(); ++b) {
+            const Bone& x = start.bones()[b];
+            const Bone& y = end.bones()[b];
+            EXPECT_NEAR(std::fabs(DeltaAngle(x.worldRotation(), y.worldRotation())), 0, 0.5) << name << " " << x.data->name;
+            EXPECT_NEAR(Vec2::Distance(x.worldPosition(), y.worldPosition()), 0, 0.005f) << name << " " << x.data->name;
+        }
+    }
+}
+
+TEST_P(DinoContent, AppearingPopsFromSmallToFullSize) {
+    auto d = Load();
+    ASSERT_TRUE(d);
+    AnimationState state(d);
+    Skeleton sk(d);
+    state.SetAnimation(0, "chuxian", false);
+    state.Update(0);
+    state.Apply(sk);
+    EXPECT_LT(sk.FindBone("ground")->local.scale.x, 0.5f);
+    state.Update(10);
+    state.Apply(sk);
+    EXPECT_NEAR(sk.FindBone("ground")->local.scale.x, 1.f, 1e-3);
+    EXPECT_NEAR(sk.FindBone("ground")->local.scale.y, 1.f, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSeven, DinoContent, ::testing::Range(0, 7));
+
+}  // namespace
+}  // namespace sr::test

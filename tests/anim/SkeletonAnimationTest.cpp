@@ -1,0 +1,113 @@
+// SkeletonAnimation in the running engine: the dinosaur rigs played, queued, switched off, and
+// their events reaching handlers by name.
+#include <gtest/gtest.h>
+
+#include "EngineHarness.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonRenderer.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Json.h"
+#include "engine/core/Scene.h"
+
+namespace sr::test {
+namespace {
+
+class AudioProbe : public Component {
+public:
+    std::vector<std::string> heard;
+    void AE_PlayAudio(const std::string& clip) { heard.push_back(clip); }
+    void AE_Wave() { heard.push_back("wave"); }
+    void Reflect(Fields& f) override {
+        f.method("AE_PlayAudio", &AudioProbe::AE_PlayAudio);
+        f.method("AE_Wave", &AudioProbe::AE_Wave);
+    }
+};
+SR_COMPONENT(AudioProbe);
+
+class SkeletonAnimationRun : public ::testing::Test {
+protected:
+    SkeletonAnimation* Spawn(const char* rig, const char* animation) {
+        auto roots = h.Spawn(std::string(R"({"entities": [{"id": 1, "name": "dino", "components": [
+            {"type": "SkeletonAnimation", "skeletonData": ")") + rig + R"(", "animationName": ")" + animation +
+                             R"("}, {"type": "AudioProbe"}]}]})");
+        EXPECT_EQ(roots.size(), 1u);
+        return roots.empty() ? nullptr : roots[0]->GetComponent<SkeletonAnimation>();
+    }
+    EngineHarness h;
+};
+
+TEST_F(SkeletonAnimationRun, PlaysOnceThenTheQueuedLoopByName) {
+    SkeletonAnimation* a = Spawn("Animations/dino_2", "dengdai");
+    ASSERT_TRUE(a && a->state());
+    EXPECT_TRUE(a->entity().GetComponent<SkeletonRenderer>());  // added when missing
+    EXPECT_EQ(a->CurrentName(), "dengdai");
+
+    a->SetAnimation(0, "chuxian", false);
+    a->AddAnimation(0, "dengdai", true, 0);
+    EXPECT_EQ(a->CurrentName(), "chuxian");
+    float length = a->CurrentDuration();
+    EXPECT_GT(length, 0.3f);
+    h.Seconds(length * 0.5);
+    EXPECT_EQ(a->CurrentName(), "chuxian");
+    h.Seconds(length * 0.5 + 0.05);
+    EXPECT_EQ(a->CurrentName(), "dengdai");
+    EXPECT_EQ(h.TraceEvents("animation").size(), 3u);  // dengdai, chuxian, dengdai
+}
+
+TEST_F(SkeletonAnimationRun, SwitchedOffItHoldsThePoseAndResumesWhereItWas) {
+    SkeletonAnimation* a = Spawn("Animations/dino_0", "dianjixiaoguo");
+    ASSERT_TRUE(a && a->state());
+    h.Frames(6);
+    a->enabled(false);
+    float time = a->state()->GetCurrent(0)->trackTime();
+    float scaleY = a->skeleton()->FindBone("ground")->local.scale.y;
+    h.Frames(10);
+    EXPECT_FLOAT_EQ(a->state()->GetCurrent(0)->trackTime(), time);
+    EXPECT_FLOAT_EQ(a->skeleton()->FindBone("ground")->local.scale.y, scaleY);
+    a->enabled(true);
+    h.Frames(3);
+    EXPECT_GT(a->state()->GetCurrent(0)->trackTime(), time);
+}
+
+TEST_F(SkeletonAnimationRun, TheRendererCoversThePosedParts) {
+    SkeletonAnimation* a = Spawn("Animations/dino_3", "dengdai");
+    ASSERT_TRUE(a);
+    a->entity().transform().localPosition({5, 2, 0});
+    h.Frame();
+    Bounds b = a->entity().GetComponent<SkeletonRenderer>()->bounds();
+    ASSERT_FALSE(b.empty());
+    EXPECT_NEAR(b.min.y, 2 - 0.5f, 0.1f);  // feet on the ground line
+    EXPECT_GT(b.max.y, 2 + 0.6f);          // a long neck reaches high
+    EXPECT_LT(b.min.x, 5 - 0.4f);          // the tail behind
+    EXPECT_GT(b.max.x, 5 + 0.2f);
+}
+
+TEST_F(SkeletonAnimationRun, EventsCallHandlersByNameWithTheirText) {
+    SkeletonAnimation* a = Spawn("Animations/dino_0", "dengdai");
+    ASSERT_TRUE(a);
+    Value v;
+    ASSERT_TRUE(ParseJson(R"({ "bones": [ { "name": "root" } ],
+        "animations": { "hello": { "duration": 0.5, "events": [
+            [0.1, "AE_PlayAudio", "m_aha_1"], [0.2, "AE_Wave"], [0.3, "AE_Nobody"] ] } } })", v));
+    a->animationName.clear();
+    ASSERT_TRUE(a->Initialize(SkeletonData::FromValue(v, "events")));
+    a->SetAnimation(0, "hello", true);
+    h.Seconds(1.25);  // into the third cycle, past its 0.2 s key
+    auto* probe = a->entity().GetComponent<AudioProbe>();
+    EXPECT_EQ(probe->heard, (std::vector<std::string>{"m_aha_1", "wave", "m_aha_1", "wave", "m_aha_1", "wave"}));
+    EXPECT_EQ(h.CountLog(LogLevel::Warning), 1);  // the unhandled one, once
+    EXPECT_TRUE(h.LogContains("AE_Nobody"));
+}
+
+TEST_F(SkeletonAnimationRun, AMissingRigIsReportedAndNothingPlays) {
+    SkeletonAnimation* a = Spawn("Animations/dino_99", "dengdai");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->state(), nullptr);
+    EXPECT_EQ(a->SetAnimation(0, "dengdai", true), nullptr);
+    EXPECT_EQ(a->CurrentName(), "");
+    h.Frames(3);
+    EXPECT_TRUE(h.LogContains("dino_99"));
+}
+
+}  // namespace
+}  // namespace sr::test
