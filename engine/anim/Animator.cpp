@@ -33,6 +33,15 @@ bool Animator::EnsureLoaded() {
 
 const AnimatorController* Animator::data() { return EnsureLoaded() ? m_controller.get() : nullptr; }
 
+void Animator::SetController(std::shared_ptr<const AnimatorController> c) {
+    m_triedLoad = true;
+    m_loadedPath = controller;
+    m_controller = std::move(c);
+    m_current = nullptr;
+    m_State.clear();
+    if (m_controller && !m_controller->defaultState.empty()) Play(m_controller->defaultState);
+}
+
 void Animator::Awake() {
     if (EnsureLoaded() && !m_current && !m_controller->defaultState.empty()) Play(m_controller->defaultState);
 }
@@ -68,8 +77,6 @@ void Animator::Enter(const AnimatorState& st, float time) {
         m_targets.emplace_back(e);
     }
     if (Trace::Active()) Trace::Emit("animator", {{"entity", entity().name}, {"state", st.name}});
-    // Events at the very start fire now; the rest as time passes them.
-    if (time <= 0) FireEvents(0, 0, true);
     Sample();
 }
 
@@ -81,9 +88,9 @@ float Animator::normalizedTime() const {
 void Animator::FireEvents(float from, float to, bool closed) {
     if (!m_current) return;
     const AnimatorState* st = m_current;
+    // Half-open [from, to): an event on a step's boundary fires in the step that starts there.
     for (const AnimationEvent& ev : st->events) {
         if (ev.time < from || ev.time > to || (!closed && ev.time == to)) continue;
-        if (from > 0 && ev.time == from) continue;  // fired by the step that ended there
         SendAnimationEvent(entity(), ev.name, ev.text);
         if (m_current != st) return;  // a handler switched states
     }
@@ -101,22 +108,21 @@ void Animator::Update() {
     }
     if (st->loop) {
         float a = std::fmod(before, d), b = a + (m_time - before);
-        while (b >= d && m_current == st) {
+        for (int guard = 0; b >= d && m_current == st && guard < 8; ++guard) {
             FireEvents(a, d, false);
             a = 0;
             b -= d;
-            if (a == 0) FireEvents(0, 0, true);
         }
         if (m_current == st) FireEvents(a, b, false);
     } else if (before < d) {
         FireEvents(before, std::min(m_time, d), m_time >= d);
         if (m_current == st && m_time >= d && !st->next.empty()) {
-            const AnimatorState* next = m_controller->Find(st->next);
-            if (next) {
+            if (const AnimatorState* next = m_controller->Find(st->next)) {
                 float over = m_time - d;
                 Sample();  // the last frame of this state is shown before the next begins
                 Enter(*next, 0);
                 m_time = over;
+                FireEvents(0, over, false);
             }
         }
     }

@@ -33,6 +33,8 @@ public:
     float normalizedTime() const;
     float stateTime() const { return m_time; }
     const AnimatorController* data();
+    // Uses a controller built in code rather than a resource; plays its default state.
+    void SetController(std::shared_ptr<const AnimatorController> c);
 
     void Awake() override;
     void Update() override;
