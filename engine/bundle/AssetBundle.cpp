@@ -179,6 +179,12 @@ private:
     size_t m_pending = 0;
 };
 
+// Main thread only, like every bundle.
+std::vector<std::weak_ptr<AssetBundle>>& OpenBundles() {
+    static std::vector<std::weak_ptr<AssetBundle>> list;
+    return list;
+}
+
 class AssetBundleSystem : public EngineSystem {
 public:
     const char* name() const override { return "bundles"; }
@@ -230,6 +236,8 @@ std::shared_ptr<AssetBundle> AssetBundle::FromMemory(std::vector<uint8_t> bytes,
         bundle->m_indices.push_back(i);
     }
     bundle->m_archive = std::move(archive);
+    std::erase_if(OpenBundles(), [](const std::weak_ptr<AssetBundle>& w) { return w.expired(); });
+    OpenBundles().push_back(bundle);
     return bundle;
 }
 
@@ -340,6 +348,20 @@ void AssetBundle::DeliverFinished() {
         if (auto bundle = job.bundle.lock(); bundle && !bundle->unloaded()) bundle->Taken(asset);
         request->Finish(std::move(asset));
     }
+}
+
+std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
+    std::vector<std::shared_ptr<AssetBundle>> out;
+    for (auto& w : OpenBundles())
+        if (auto b = w.lock(); b && !b->unloaded()) out.push_back(std::move(b));
+    return out;
+}
+
+std::shared_ptr<BundleAsset> AssetBundle::LoadFromOpenBundles(std::string_view assetName, AssetKind kind) {
+    if (!BundleNaming::IsSafeAssetName(assetName)) return nullptr;
+    for (auto& b : GetAllLoadedAssetBundles())
+        if (b->Find(assetName, kind) >= 0) return b->LoadAsset(assetName, kind);
+    return nullptr;
 }
 
 size_t AssetBundle::pendingCount() { return BundleReader::Get().pending(); }

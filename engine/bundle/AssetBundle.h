@@ -44,6 +44,12 @@ public:
     // Closes the archive. true also destroys every asset taken from it that is still alive.
     void Unload(bool unloadAllLoadedObjects);
 
+    // Bundles opened and not yet unloaded, oldest first. Scene loading looks for a streamed
+    // scene ("<scene>.json" in "<scene>.bundle") here before the built-in scenes.
+    static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
+    // The first open bundle's asset of that name and kind; null, quietly, if none has it.
+    static std::shared_ptr<BundleAsset> LoadFromOpenBundles(std::string_view assetName, AssetKind kind);
+
     // Main thread: finished asynchronous reads become done and their callbacks run (BeginFrame).
     static void DeliverFinished();
     static size_t pendingCount();

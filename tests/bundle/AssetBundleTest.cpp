@@ -211,6 +211,21 @@ TEST_F(AssetBundleTest, DamagedOrMissingArchivesAreLoggedErrors) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST_F(AssetBundleTest, StreamedScenesAreFoundInOpenBundlesOnly) {
+    Pack("title", {{"title.json", "", Bytes(kBusTemplate)}});
+    EXPECT_FALSE(AssetBundle::LoadFromOpenBundles("title", AssetKind::Document));
+    auto bundle = Open("title");
+    ASSERT_TRUE(bundle);
+    auto scene = AssetBundle::LoadFromOpenBundles("title", AssetKind::Document);
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(scene->document());
+    EXPECT_EQ(AssetBundle::GetAllLoadedAssetBundles().size(), 1u);
+    bundle->Unload(false);
+    EXPECT_FALSE(AssetBundle::LoadFromOpenBundles("title", AssetKind::Document));
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+    EXPECT_TRUE(errors.empty()) << "looking is quiet";
+}
+
 TEST_F(AssetBundleTest, AddressesStayInTheStreamingFolder) {
     EXPECT_EQ(AssetBundle::AddressOf("bus-1"), "file://" + Resources::streamingDir() + "/bus-1.bundle");
     for (std::string bad : {"../bus-1", "a/b", ".hidden", "", "bus 1", "c:evil"}) {
