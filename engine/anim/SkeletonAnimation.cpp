@@ -87,6 +87,8 @@ bool SkeletonAnimation::HasAnimation(std::string_view name) {
     return EnsureLoaded() && m_data->FindAnimation(name) != nullptr;
 }
 
+SkeletonRenderer* SkeletonAnimation::renderer() const { return entity().GetComponent<SkeletonRenderer>(); }
+
 void SkeletonAnimation::Awake() {
     EnsureLoaded();
     if (!entity().GetComponent<SkeletonRenderer>()) entity().AddComponent<SkeletonRenderer>();

@@ -6,6 +6,8 @@
 //   { "type": "SkeletonAnimation", "skeletonData": "Animations/dino_0",
 //     "animationName": "dengdai", "loop": true }
 //
+// The character's drawing order is its renderer's: renderer()->sortingOrder = 200.
+//
 // Animation events call the handler named in the data on the entity's components (see
 // AnimationEvents.h); each start is written to the automation trace as "animation".
 #include <memory>
@@ -17,6 +19,8 @@
 #include "engine/core/Component.h"
 
 namespace sr {
+
+class SkeletonRenderer;
 
 class SkeletonAnimation : public Component {
 public:
@@ -40,6 +44,7 @@ public:
     std::string CurrentName(int track = 0);
     float CurrentDuration(int track = 0);
     bool HasAnimation(std::string_view name);
+    SkeletonRenderer* renderer() const;
 
     void Awake() override;
     void Update() override;

@@ -9,9 +9,11 @@ namespace sr {
 
 SR_COMPONENT(SkeletonRenderer);
 
-const Sprite* SkeletonRenderer::SpriteFor(const SkeletonData& data, size_t slot, int attachment) const {
-    if (m_cachedFor != &data) {
-        m_cachedFor = &data;
+const Sprite* SkeletonRenderer::SpriteFor(const std::shared_ptr<const SkeletonData>& dataPtr, size_t slot,
+                                         int attachment) const {
+    const SkeletonData& data = *dataPtr;
+    if (m_cachedFor != dataPtr) {
+        m_cachedFor = dataPtr;
         m_sprites.assign(data.slots.size(), {});
         m_looked.assign(data.slots.size(), {});
         for (size_t i = 0; i < data.slots.size(); ++i) {
@@ -39,7 +41,7 @@ void SkeletonRenderer::ForEachQuad(Fn&& fn) const {
         const Slot& s = slots[i];
         const AttachmentData* att = s.current();
         if (!att) continue;
-        const Sprite* sprite = SpriteFor(sk->data(), i, s.attachment);
+        const Sprite* sprite = SpriteFor(sk->dataPtr(), i, s.attachment);
         if (!sprite) continue;
         Affine2 m = bones[size_t(s.data->bone)].world * Affine2::TRS(att->position, att->rotation, att->scale);
         Vec2 size = sprite->size();

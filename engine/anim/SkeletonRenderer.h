@@ -24,8 +24,8 @@ private:
     // Calls fn(sprite, corners in entity space, slot) for every drawn slot.
     template <class Fn>
     void ForEachQuad(Fn&& fn) const;
-    const Sprite* SpriteFor(const SkeletonData& data, size_t slot, int attachment) const;
-    mutable const SkeletonData* m_cachedFor = nullptr;
+    const Sprite* SpriteFor(const std::shared_ptr<const SkeletonData>& data, size_t slot, int attachment) const;
+    mutable std::shared_ptr<const SkeletonData> m_cachedFor;  // held: a reload cannot reuse its address
     mutable std::vector<std::vector<std::shared_ptr<const Sprite>>> m_sprites;
     mutable std::vector<std::vector<bool>> m_looked;
 };

@@ -54,6 +54,19 @@ TEST_F(SkeletonAnimationRun, PlaysOnceThenTheQueuedLoopByName) {
     EXPECT_EQ(h.TraceEvents("animation").size(), 3u);  // dengdai, chuxian, dengdai
 }
 
+TEST_F(SkeletonAnimationRun, ATemplateWithItsOwnRendererKeepsJustThatOne) {
+    auto roots = h.Spawn(R"({"entities": [{"id": 1, "name": "dino_4", "components": [
+        {"type": "SkeletonAnimation", "skeletonData": "Animations/dino_4", "animationName": "chuxian", "loop": false},
+        {"type": "SkeletonRenderer", "sortingOrder": 30}]}]})");
+    ASSERT_EQ(roots.size(), 1u);
+    auto renderers = roots[0]->GetComponents<SkeletonRenderer>();
+    ASSERT_EQ(renderers.size(), 1u);
+    auto* a = roots[0]->GetComponent<SkeletonAnimation>();
+    EXPECT_EQ(a->renderer(), renderers[0]);
+    EXPECT_EQ(a->renderer()->sortingOrder, 30);
+    EXPECT_FALSE(a->state()->GetCurrent(0)->loop);
+}
+
 TEST_F(SkeletonAnimationRun, SwitchedOffItHoldsThePoseAndResumesWhereItWas) {
     SkeletonAnimation* a = Spawn("Animations/dino_0", "dianjixiaoguo");
     ASSERT_TRUE(a && a->state());
