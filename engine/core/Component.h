@@ -43,6 +43,7 @@ enum ComponentHook : uint32_t {
     kHookLateUpdate = 2,
     kHookFixedUpdate = 4,
     kHookGUI = 8,
+    kHookContacts2D = 16,  // any collision or trigger hook: physics skips the rest
 };
 
 using RoutineHandle = uint64_t;
@@ -100,6 +101,8 @@ public:
     bool CallMethod(std::string_view method);
 
     bool destroyed() const { return m_destroyed; }
+    // The ComponentHook bits of the hooks this component's class overrides.
+    uint32_t hooks() const { return m_hooks; }
 
 private:
     friend class Entity;
@@ -124,6 +127,15 @@ constexpr uint32_t ComponentHooks() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) m |= kHookGUI;
+    using Col = void (Component::*)(const Collision2D&);
+    using Trig = void (Component::*)(Collider2D&);
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter2D), Col> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay2D), Col> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit2D), Col> ||
+                  !std::is_same_v<decltype(&T::OnTriggerEnter2D), Trig> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay2D), Trig> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit2D), Trig>)
+        m |= kHookContacts2D;
     return m;
 }
 

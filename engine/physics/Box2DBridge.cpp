@@ -33,8 +33,9 @@ static bool Planar(const Quat& q) { return std::fabs(q.x) < 1e-6f && std::fabs(q
 
 Pose2 Pose2::Of(const Transform& t) {
     Pose2 p;
-    p.position = t.position().xy();
-    Quat q = t.rotation();
+    bool root = !t.parent();
+    p.position = (root ? t.localPosition() : t.position()).xy();
+    Quat q = root ? t.localRotation() : t.rotation();
     p.angle = Planar(q) ? 2.f * std::atan2(q.z, q.w) * kRad2Deg : q.EulerAngles().z;
     return p;
 }
@@ -45,15 +46,23 @@ bool Pose2::Near(const Pose2& o) const {
 }
 
 void WritePose(Transform& t, Vec2 position, float angleDegrees) {
-    Quat q = t.rotation();
+    bool root = !t.parent();  // local is world: no matrices needed
+    Quat q = root ? t.localRotation() : t.rotation();
+    Quat r;
     if (Planar(q)) {
         float h = angleDegrees * kDeg2Rad * 0.5f;
-        t.rotation(Quat(0, 0, std::sin(h), std::cos(h)));
+        r = Quat(0, 0, std::sin(h), std::cos(h));
     } else {
         Vec3 e = q.EulerAngles();
-        t.rotation(Quat::Euler({e.x, e.y, angleDegrees}));
+        r = Quat::Euler({e.x, e.y, angleDegrees});
     }
-    t.position({position.x, position.y, t.position().z});
+    if (root) {
+        t.localRotation(r);
+        t.localPosition({position.x, position.y, t.localPosition().z});
+    } else {
+        t.rotation(r);
+        t.position({position.x, position.y, t.position().z});
+    }
 }
 
 void ShapeBuilder::Add(const b2Shape& shape) {

@@ -238,6 +238,9 @@ void PhysicsWorld::Dispatch() {
         auto it = m_pairs.find(key);
         if (it == m_pairs.end() || !it->second.touching) continue;
         Pair& p = it->second;
+        Collider2D* ca = p.a.get();
+        Collider2D* cb = p.b.get();
+        if (!ca || !cb || (!Listens(*ca) && !Listens(*cb))) continue;  // nobody to tell
         m_stay.key = key;
         m_stay.phase = Phase::Stay;
         m_stay.trigger = p.trigger;
@@ -271,7 +274,20 @@ void PhysicsWorld::Raise(Event& e) {
     if (a && b) Send(*b, *a, e, false);
 }
 
+static bool AnyListener(const Entity& e) {
+    for (const auto& c : e.components())
+        if (c->hooks() & kHookContacts2D) return true;
+    return false;
+}
+
+bool PhysicsWorld::Listens(const Collider2D& c) {
+    if (AnyListener(c.entity())) return true;
+    Rigidbody2D* rb = c.m_host;
+    return rb && &rb->entity() != &c.entity() && AnyListener(rb->entity());
+}
+
 void PhysicsWorld::Send(Collider2D& self, Collider2D& other, const Event& e, bool selfIsA) {
+    if (!Listens(self)) return;
     Entity* targets[2] = {&self.entity(), nullptr};
     Rigidbody2D* selfBody = self.attachedRigidbody();
     if (selfBody && &selfBody->entity() != &self.entity()) targets[1] = &selfBody->entity();
@@ -293,7 +309,8 @@ void PhysicsWorld::Send(Collider2D& self, Collider2D& other, const Event& e, boo
     for (Entity* target : targets) {
         if (!target) continue;
         m_targets.clear();
-        for (const auto& c : target->components()) m_targets.emplace_back(c.get());
+        for (const auto& c : target->components())
+            if (c->hooks() & kHookContacts2D) m_targets.emplace_back(c.get());
         for (const Ref<Component>& r : m_targets) {
             Component* c = r.get();
             if (!c || !c->isActiveAndEnabled() || !otherRef || !selfRef) continue;

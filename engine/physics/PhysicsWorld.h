@@ -96,6 +96,7 @@ private:
     void KinematicTriggers();
     void Dispatch();
     void Raise(Event& e);
+    static bool Listens(const Collider2D& c);  // a component on its entity or body hears contacts
     void Snapshot(Event& e, b2Contact* c) const;
     void Send(Collider2D& self, Collider2D& other, const Event& e, bool selfIsA);
 
