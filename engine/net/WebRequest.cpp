@@ -344,7 +344,10 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::string url, WebRequestOptions
     t->owner = req;
     req->m_transfer = t;
     if (HasControlCharacters(t->url) || !HasAllowedScheme(t->url)) {
-        t->error = "refused address \"" + t->url + "\": only http, https and file addresses are fetched";
+        // The address goes into the log: control characters could forge lines there.
+        std::string shown = t->url;
+        std::replace_if(shown.begin(), shown.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+        t->error = "refused address \"" + shown + "\": only http, https and file addresses are fetched";
         NetWorker::Get().PostFailed(t);
         return req;
     }

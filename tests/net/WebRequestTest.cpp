@@ -146,6 +146,7 @@ TEST_F(WebRequestTest, RefusesOtherSchemesAndRedirectsIntoFiles) {
         EXPECT_FALSE(req->isDone()) << "even a refusal arrives on a later frame";
         ASSERT_TRUE(Pump(req));
         EXPECT_NE(req->error().find("refused address"), std::string::npos) << req->error();
+        EXPECT_EQ(req->error().find_first_of("\r\n"), std::string::npos) << "no raw line breaks reach the log";
     }
     EXPECT_EQ(server.Hits("/hello"), 0);
 
