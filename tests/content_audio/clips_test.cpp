@@ -32,18 +32,23 @@ struct Measured {
   double peak = 0, loudness = 0;
 };
 
-// Decoded once for the whole table: the loudness checks compare clips with each other.
-const std::map<std::string, Measured>& All() {
-  static const std::map<std::string, Measured> all = [] {
-    std::map<std::string, Measured> m;
+Measured Measure(const std::string& name) {
+  Measured x;
+  x.audio = Decode(ClipPath(name));
+  if (x.audio.ok) {
+    x.peak = PeakDbfs(x.audio);
+    x.loudness = LoudnessDb(x.audio);
+  }
+  return x;
+}
+
+// Every clip's loudness, for the checks that compare clips with each other.
+const std::map<std::string, double>& Loudness() {
+  static const std::map<std::string, double> all = [] {
+    std::map<std::string, double> m;
     for (const std::string& name : ListedClips()) {
-      Measured x;
-      x.audio = Decode(ClipPath(name));
-      if (x.audio.ok) {
-        x.peak = PeakDbfs(x.audio);
-        x.loudness = LoudnessDb(x.audio);
-      }
-      m.emplace(name, std::move(x));
+      Measured x = Measure(name);
+      if (x.audio.ok) m[name] = x.loudness;
     }
     return m;
   }();
@@ -52,8 +57,8 @@ const std::map<std::string, Measured>& All() {
 
 double Median(bool music) {
   std::vector<double> v;
-  for (const auto& [name, m] : All())
-    if (m.audio.ok && kMusic.count(name) == (music ? 1u : 0u)) v.push_back(m.loudness);
+  for (const auto& [name, loud] : Loudness())
+    if (kMusic.count(name) == (music ? 1u : 0u)) v.push_back(loud);
   if (v.empty()) return -300;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -62,7 +67,7 @@ double Median(bool music) {
 class BuiltClip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BuiltClip, DecodesAtTheGameRate) {
-  const Measured& m = All().at(GetParam());
+  const Measured m = Measure(GetParam());
   ASSERT_TRUE(m.audio.ok) << ClipPath(GetParam()) << ": " << m.audio.error;
   EXPECT_EQ(m.audio.rate, 44100);
   if (kMusic.count(GetParam())) EXPECT_LE(m.audio.channels, 2);
@@ -70,23 +75,16 @@ TEST_P(BuiltClip, DecodesAtTheGameRate) {
 }
 
 TEST_P(BuiltClip, IsAudibleAndDoesNotClip) {
-  const Measured& m = All().at(GetParam());
+  const Measured m = Measure(GetParam());
   ASSERT_TRUE(m.audio.ok);
   EXPECT_LT(m.peak, -1.0) << "peak in dBFS";
   EXPECT_GT(m.peak, -20.0) << "peak in dBFS: nearly silent";
   EXPECT_GT(m.audio.Frames(), 44100u / 50) << "shorter than 20 ms";
 }
 
-TEST_P(BuiltClip, SitsAtItsFamilysLoudness) {
-  const Measured& m = All().at(GetParam());
-  ASSERT_TRUE(m.audio.ok);
-  const bool music = kMusic.count(GetParam()) > 0;
-  EXPECT_NEAR(m.loudness, Median(music), 3.0) << (music ? "music" : "effect") << " loudness, dB";
-}
-
 TEST_P(BuiltClip, LoopJoinsWithoutAClick) {
   if (!kLooped.count(GetParam())) GTEST_SKIP() << "played once";
-  const Measured& m = All().at(GetParam());
+  const Measured m = Measure(GetParam());
   ASSERT_TRUE(m.audio.ok);
   EXPECT_LT(SeamSharpness(m.audio), 1.5) << "the wrap from end to start is sharper than the sound around it";
   if (!kMusic.count(GetParam())) {
@@ -109,6 +107,16 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, BuiltClip, ::testing::ValuesIn(ListedClips()), TestName);
 
+// Effects are heard one after another and must match; music sits a little below them.
+TEST(ClipFamilies, EachClipSitsAtItsFamilysLoudness) {
+  ASSERT_EQ(Loudness().size(), ListedClips().size()) << "some clips do not decode";
+  const double effects = Median(false), music = Median(true);
+  for (const auto& [name, loud] : Loudness()) {
+    const bool isMusic = kMusic.count(name) > 0;
+    EXPECT_NEAR(loud, isMusic ? music : effects, 3.0) << name << (isMusic ? ": music" : ": effect") << " loudness, dB";
+  }
+}
+
 TEST(ClipFamilies, MusicSitsALittleBelowEffects) {
   double gap = Median(false) - Median(true);
   EXPECT_GE(gap, 2.0);
@@ -116,7 +124,7 @@ TEST(ClipFamilies, MusicSitsALittleBelowEffects) {
 }
 
 TEST(ClipFamilies, FinishingJingleLastsEightSeconds) {
-  const Measured& m = All().at("suny_road_trip_short8s");
+  const Measured m = Measure("suny_road_trip_short8s");
   ASSERT_TRUE(m.audio.ok);
   EXPECT_NEAR(double(m.audio.Frames()) / m.audio.rate, 8.0, 0.05);
 }

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Synth, RecipeErrors, ::testing::Values(
     BadRecipe{"music m\n  instrument p wave=sine\n  play p : C4 H9\nend\n", 3, "'H9' is not a note"},
     BadRecipe{"music m\n  instrument p wave=sine\n  chords p step=4 : C Xm\nend\n", 3, "'Xm' is not a chord"},
     BadRecipe{"music m\n  tempo 120\n  bars 1\n  instrument p wave=sine\n  play p step=3 : C4\nend\n", 5,
-              "does not divide the loop"}));
+              "does not divide the loop"}),
+    [](const ::testing::TestParamInfo<BadRecipe>& info) { return "line" + std::to_string(info.param.line) + "_case" + std::to_string(info.index); });
 
 TEST(Synth, SharpsAreNotComments) {
   auto clips = synth::ParseRecipe("clip a  # a comment\n  layer note=C#5 dur=0.1   # C sharp\nend\n", "x");
