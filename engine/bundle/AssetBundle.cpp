@@ -17,6 +17,13 @@ namespace sr {
 namespace {
 // An entry that claims more than this is refused before anything is unpacked.
 constexpr uint64_t kMaxEntryBytes = 256ull << 20;
+
+// Names from archives and callers go into the log: control characters could forge lines there.
+std::string Shown(std::string_view name) {
+    std::string s(name);
+    std::replace_if(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+    return s;
+}
 }  // namespace
 
 // libzip allows one thread at a time per archive: the main thread's reads and the worker's
@@ -229,7 +236,7 @@ std::shared_ptr<AssetBundle> AssetBundle::FromMemory(std::vector<uint8_t> bytes,
         std::string_view n(entry);
         if (n.empty() || n.back() == '/') continue;  // folders
         if (!BundleNaming::IsSafeAssetName(n)) {
-            Log::Warning("AssetBundle \"" + bundle->m_name + "\": entry \"" + std::string(n) + "\" has an unsafe name and is ignored");
+            Log::Warning("AssetBundle \"" + bundle->m_name + "\": entry \"" + Shown(n) + "\" has an unsafe name and is ignored");
             continue;
         }
         bundle->m_entries.emplace_back(n);
@@ -243,7 +250,7 @@ std::shared_ptr<AssetBundle> AssetBundle::FromMemory(std::vector<uint8_t> bytes,
 
 std::string AssetBundle::AddressOf(std::string_view bundleName) {
     if (!BundleNaming::IsSafeBundleName(bundleName)) {
-        Log::Error("AssetBundle name \"" + std::string(bundleName) + "\" is not a plain name");
+        Log::Error("AssetBundle name \"" + Shown(bundleName) + "\" is not a plain name");
         return {};
     }
     return "file://" + Resources::streamingDir() + "/" + std::string(bundleName) + std::string(BundleNaming::kExtension);
@@ -277,7 +284,7 @@ std::shared_ptr<BundleAsset> AssetBundle::Taken(std::shared_ptr<BundleAsset> ass
 }
 
 std::shared_ptr<BundleAsset> AssetBundle::LoadAsset(std::string_view assetName, AssetKind kind) {
-    const std::string what = "AssetBundle \"" + m_name + "\": asset \"" + std::string(assetName) + "\"";
+    const std::string what = "AssetBundle \"" + m_name + "\": asset \"" + Shown(assetName) + "\"";
     if (!BundleNaming::IsSafeAssetName(assetName)) {
         Log::Error(what + " is not a safe name");
         return nullptr;
@@ -320,7 +327,7 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view
         job.entry = m_entries[static_cast<size_t>(i)];
         job.index = m_indices[static_cast<size_t>(i)];
     }
-    if (!job.error.empty()) job.entry = std::string(assetName);
+    if (!job.error.empty()) job.entry = Shown(assetName);
     BundleReader::Get().Submit(std::move(job));
     return request;
 }

@@ -104,12 +104,14 @@ TEST_F(AssetBundleTest, ReadsAssetsByNameAndKind) {
     EXPECT_FALSE(bundle->LoadAsset("bus-2"));
     EXPECT_FALSE(bundle->LoadAsset("readme", AssetKind::Document));
     EXPECT_EQ(errors.size(), 2u);
-    for (std::string bad : {"../bus-1.json", "/readme.txt", "Textures/../readme.txt", "Textures\\wheel.png", ""}) {
+    for (std::string bad : {"../bus-1.json", "/readme.txt", "Textures/../readme.txt", "Textures\\wheel.png", "",
+                            "readme\n[error] forged"}) {
         SCOPED_TRACE(bad);
         errors.clear();
         EXPECT_FALSE(bundle->Contains(bad));
         EXPECT_FALSE(bundle->LoadAsset(bad));
-        EXPECT_EQ(errors.size(), 1u);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].find('\n'), std::string::npos);
     }
 }
 
