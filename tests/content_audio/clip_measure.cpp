@@ -34,13 +34,52 @@ double PeakDbfs(const Decoded& d) {
   return p > 0 ? 20 * std::log10(p) : -300;
 }
 
+namespace {
+
+// Loudness-meter weighting (ITU-R BS.1770 style), designed for the file's own rate:
+// a +4 dB shelf above 1.7 kHz, then a gentle high pass at 38 Hz.
+std::vector<float> Weighted(const Decoded& d) {
+  struct Stage {
+    double b[3], a[3];
+    double z1 = 0, z2 = 0;
+    double Run(double x) {
+      double y = b[0] * x + z1;
+      z1 = b[1] * x - a[1] * y + z2;
+      z2 = b[2] * x - a[2] * y;
+      return y;
+    }
+  };
+  const double tau = 6.283185307179586;
+  auto shelf = [&] {
+    double A = std::pow(10.0, 4.0 / 40), w = tau * 1682 / d.rate, c = std::cos(w);
+    double r = 2 * std::sqrt(A) * std::sin(w) / (2 * 0.7072), a0 = (A + 1) - (A - 1) * c + r;
+    return Stage{{A * ((A + 1) + (A - 1) * c + r) / a0, -2 * A * ((A - 1) + (A + 1) * c) / a0,
+                  A * ((A + 1) + (A - 1) * c - r) / a0},
+                 {1, 2 * ((A - 1) - (A + 1) * c) / a0, ((A + 1) - (A - 1) * c - r) / a0}};
+  };
+  auto highPass = [&] {
+    double w = tau * 38.1 / d.rate, c = std::cos(w), al = std::sin(w) / (2 * 0.5003), a0 = 1 + al;
+    return Stage{{(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0}, {1, -2 * c / a0, (1 - al) / a0}};
+  };
+  std::vector<float> out(d.samples.size());
+  for (int ch = 0; ch < d.channels; ++ch) {
+    Stage s1 = shelf(), s2 = highPass();
+    for (size_t i = ch; i < d.samples.size(); i += d.channels)
+      out[i] = static_cast<float>(s2.Run(s1.Run(d.samples[i])));
+  }
+  return out;
+}
+
+}  // namespace
+
 double LoudnessDb(const Decoded& d) {
+  const std::vector<float> k = Weighted(d);
   const size_t frames = d.Frames();
   const size_t win = std::min<size_t>(frames, d.rate / 10), hop = std::max<size_t>(1, win / 2);
   std::vector<double> power;
   for (size_t s = 0; s + win <= frames; s += hop) {
     double sum = 0;
-    for (size_t i = s * d.channels; i < (s + win) * d.channels; ++i) sum += double(d.samples[i]) * d.samples[i];
+    for (size_t i = s * d.channels; i < (s + win) * d.channels; ++i) sum += double(k[i]) * k[i];
     power.push_back(sum / double(win * d.channels));
   }
   if (power.empty()) return -300;

@@ -17,7 +17,8 @@ struct Decoded {
 Decoded Decode(const std::string& path);
 
 double PeakDbfs(const Decoded& d);
-// Gated loudness: mean power of 100 ms half-overlapping windows within 20 dB of the loudest.
+// Gated, loudness-weighted level: mean power of 100 ms half-overlapping windows within 20 dB
+// of the loudest, after the broadcast loudness curve.
 double LoudnessDb(const Decoded& d);
 // How much the wrap from the last frame to the first stands out, per channel, worst channel:
 // the second difference across the seam divided by the largest one found near it. Above about

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/synth/biquad.h"
 #include "tools/synth/render.h"
 
 namespace synth {
@@ -116,7 +117,16 @@ float Peak(const Audio& audio) {
   return p;
 }
 
-double Loudness(const Audio& audio) {
+double Loudness(const Audio& raw) {
+  // Weighted as ears hear it (the broadcast loudness curve): rumble counts less, presence more.
+  Audio audio = raw;
+  for (int c = 0; c < audio.channels; ++c) {
+    Biquad shelf, rumble;
+    shelf.SetHighShelf(1682, 4.0, 0.7072);
+    rumble.Set(FilterKind::HighPass, 38.1, 0.5003);
+    for (size_t i = c; i < audio.samples.size(); i += audio.channels)
+      audio.samples[i] = static_cast<float>(rumble.Run(shelf.Run(audio.samples[i])));
+  }
   const size_t win = kRate / 20;
   const size_t n = audio.Frames();
   std::vector<double> powers;

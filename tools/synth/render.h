@@ -23,7 +23,8 @@ void RenderVoice(const Voice& v, std::vector<float>& out);
 // whatever rings past its end is folded onto its start, so the seam joins.
 Audio RenderClip(const Clip& clip);
 
-// Gated loudness in dBFS: mean power of the 50 ms windows within 20 dB of the loudest one.
+// Gated loudness in dB, weighted like broadcast loudness meters: mean power of the 50 ms
+// windows within 20 dB of the loudest one.
 double Loudness(const Audio& audio);
 float Peak(const Audio& audio);
 

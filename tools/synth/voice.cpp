@@ -2,36 +2,13 @@
 #include <array>
 #include <cmath>
 
+#include "tools/synth/biquad.h"
 #include "tools/synth/render.h"
 
 namespace synth {
 namespace {
 
 constexpr double kTau = 6.283185307179586;
-
-// RBJ biquad; coefficients are refreshed every few samples while the cut-off sweeps.
-struct Biquad {
-  double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0, z1 = 0, z2 = 0;
-  void Set(FilterKind kind, double hz, double q) {
-    hz = std::clamp(hz, 10.0, kRate * 0.45);
-    double w = kTau * hz / kRate, c = std::cos(w), al = std::sin(w) / (2 * q);
-    double n0 = 1, n1 = 0, n2 = 0;
-    switch (kind) {
-      case FilterKind::LowPass: n0 = (1 - c) / 2; n1 = 1 - c; n2 = n0; break;
-      case FilterKind::HighPass: n0 = (1 + c) / 2; n1 = -(1 + c); n2 = n0; break;
-      case FilterKind::BandPass: n0 = al; n1 = 0; n2 = -al; break;
-      case FilterKind::None: return;
-    }
-    double a0 = 1 + al;
-    b0 = n0 / a0; b1 = n1 / a0; b2 = n2 / a0; a1 = -2 * c / a0; a2 = (1 - al) / a0;
-  }
-  double Run(double x) {
-    double y = b0 * x + z1;
-    z1 = b1 * x - a1 * y + z2;
-    z2 = b2 * x - a2 * y;
-    return y;
-  }
-};
 
 struct Formants { double f1, f2, f3; };
 Formants VowelFormants(const std::string& v) {
