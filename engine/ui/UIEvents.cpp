@@ -7,6 +7,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIEventCamera.h"
@@ -143,6 +144,7 @@ void Ended(UITouch& t, const Touch& touch) {
     Deliver(pressed, [](UIEventListener& l, Entity& e) { l.onPress.Invoke(e, false); },
             [](UIEventHandler& h) { h.OnPress(false); });
     if (t.clickNotification != ClickNotification::None && t.pressed && t.current == t.pressed) {
+        Trace::Emit("click", {{"object", t.pressed->name}, {"touch", t.id}});
         Deliver(t.pressed.get(), [](UIEventListener& l, Entity& e) { l.onClick.Invoke(e); },
                 [](UIEventHandler& h) { h.OnClick(); });
     }

@@ -89,6 +89,7 @@ void UIScrollView::Drag(Vec2 deltaPixels, Camera* camera) {
     float dt = std::max(Time::unscaledDeltaTime(), 1e-3f);
     m_velocity = Vec2::Lerp(m_velocity, d / dt, 0.5f);
     m_dragging = true;
+    m_dragFrame = Time::frameCount();
 }
 
 void UIScrollView::Release() { m_dragging = false; }
@@ -99,9 +100,13 @@ void UIScrollView::ResetPosition() {
 }
 
 void UIScrollView::Update() {
-    if (m_dragging) return;
     float dt = Time::unscaledDeltaTime();
     if (dt <= 0) return;
+    if (m_dragging) {
+        // A finger that holds still takes the speed out of the coming release.
+        if (m_dragFrame != Time::frameCount()) m_velocity *= std::exp(-40 * dt);
+        return;
+    }
     Vec3 p = transform().localPosition();
     if (m_velocity.SqrLength() > 1e-4f) {
         p += Vec3(m_velocity * dt, 0);

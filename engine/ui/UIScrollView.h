@@ -45,6 +45,7 @@ private:
     Vec3 m_origin;
     Vec2 m_velocity;
     bool m_dragging = false;
+    int m_dragFrame = -1;
 };
 
 }  // namespace sr

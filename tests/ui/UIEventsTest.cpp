@@ -93,6 +93,8 @@ TEST_F(UIEventsTest, TheDeepestTouchableWidgetUnderTheFingerTakesTheTap) {
     }
     Tap(0, Screen(0, 0));
     EXPECT_EQ(log, (std::vector<std::string>{"press B", "release B", "click B by 0"}));
+    ASSERT_EQ(h->TraceEvents("click").size(), 1u);
+    EXPECT_NE(h->TraceEvents("click")[0].find("\"object\":\"B\""), std::string::npos) << h->TraceEvents("click")[0];
 
     log.clear();
     E("B")->GetComponent<UIWidget>()->depth(0);
