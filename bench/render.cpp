@@ -134,6 +134,20 @@ void BM_FrameBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBuild)->Unit(benchmark::kMicrosecond);
 
+// Every renderer's bounds against the camera, as each frame does.
+void BM_Visibility(benchmark::State& state) {
+    if (!EnsureEngine("opengl") && !EnsureEngine("software")) return state.SkipWithError("no device");
+    for (auto _ : state) RenderSystem::UpdateVisibility();
+}
+BENCHMARK(BM_Visibility)->Unit(benchmark::kMicrosecond);
+
+// A whole headless engine frame of this scene with nothing captured (a minute is 3600 of them).
+void BM_HeadlessFrame(benchmark::State& state) {
+    if (!EnsureEngine("opengl") && !EnsureEngine("software")) return state.SkipWithError("no device");
+    for (auto _ : state) Engine::Get().Frame();
+}
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
 void BM_FrameDrawEngine(benchmark::State& state) {
     if (!EnsureEngine("opengl")) return state.SkipWithError("no off-screen OpenGL");
     for (auto _ : state) {

@@ -109,22 +109,30 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
     return {onNear, (onNear - t.position()).Normalized()};
 }
 
-bool Camera::Sees(const Bounds& b) const {
+Camera::Frustum Camera::frustum() const {
+    Frustum f;
+    f.view = worldToCameraMatrix();
+    HalfExtents(f.halfW, f.halfH);
+    f.nearPlane = nearClipPlane;
+    f.farPlane = farClipPlane;
+    f.orthographic = orthographic;
+    return f;
+}
+
+bool Camera::Frustum::Sees(const Bounds& b) const {
     if (b.empty()) return false;
-    Mat4 view = worldToCameraMatrix();
-    float hw, hh;
-    HalfExtents(hw, hh);
     Vec3 c[8];
     for (int i = 0; i < 8; ++i)
         c[i] = view.MultiplyPoint3x4({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
-    // Outside when every corner lies beyond one of the frustum's planes.
+    // Outside when every corner lies beyond one of the planes.
     auto allOut = [&](auto outside) {
         for (const Vec3& p : c)
             if (!outside(p)) return false;
         return true;
     };
-    if (allOut([&](Vec3 p) { return p.z < nearClipPlane; })) return false;
-    if (allOut([&](Vec3 p) { return p.z > farClipPlane; })) return false;
+    if (allOut([&](Vec3 p) { return p.z < nearPlane; })) return false;
+    if (allOut([&](Vec3 p) { return p.z > farPlane; })) return false;
+    const float hw = halfW, hh = halfH;
     if (orthographic) {
         if (allOut([&](Vec3 p) { return p.x > hw; }) || allOut([&](Vec3 p) { return p.x < -hw; })) return false;
         if (allOut([&](Vec3 p) { return p.y > hh; }) || allOut([&](Vec3 p) { return p.y < -hh; })) return false;

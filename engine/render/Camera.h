@@ -52,8 +52,17 @@ public:
     Ray ScreenPointToRay(Vec2 screen) const;
 
     bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (uint32_t(cullingMask) >> layer) & 1u; }
+
+    // The view volume, taken once per frame and camera for testing many boxes.
+    struct Frustum {
+        Mat4 view;
+        float halfW = 1, halfH = 1, nearPlane = 0.3f, farPlane = 1000;
+        bool orthographic = false;
+        bool Sees(const Bounds& b) const;
+    };
+    Frustum frustum() const;
     // Frustum test of a world box.
-    bool Sees(const Bounds& b) const;
+    bool Sees(const Bounds& b) const { return frustum().Sees(b); }
 
     // World to view space: x right, y up, z forward distance.
     Mat4 worldToCameraMatrix() const;

@@ -107,7 +107,12 @@ void RenderSystem::PollEvents() {
 }
 
 void RenderSystem::UpdateVisibility() {
-    auto cams = Camera::allCameras();
+    struct View {
+        Camera* camera;
+        Camera::Frustum frustum;
+    };
+    std::vector<View> views;
+    for (Camera* c : Camera::allCameras()) views.push_back({c, c->frustum()});
     // Handlers may create or destroy renderers: walk a snapshot by reference.
     std::vector<Ref<Renderer>> snapshot(g_renderers.begin(), g_renderers.end());
     for (auto& ref : snapshot) {
@@ -117,8 +122,8 @@ void RenderSystem::UpdateVisibility() {
         if (Drawable(*r)) {
             Bounds b = r->bounds();
             int layer = r->entity().layer;
-            for (Camera* c : cams)
-                if (c->SeesLayer(layer) && c->Sees(b)) {
+            for (const View& v : views)
+                if (v.camera->SeesLayer(layer) && v.frustum.Sees(b)) {
                     seen = true;
                     break;
                 }
@@ -163,11 +168,11 @@ void RenderSystem::BuildFrame(DrawList& out, int screenW, int screenH) {
         pass.clearColor = Color32::From(cam->backgroundColor);
         out.BeginPass(pass);
         RenderContext ctx(out, *cam, int(out.passes.size()) - 1);
-        Mat4 view = cam->worldToCameraMatrix();
+        const Camera::Frustum frustum = cam->frustum();
         visible.clear();
         for (const Item& it : items) {
-            if (!cam->SeesLayer(it.layer) || !cam->Sees(it.b)) continue;
-            float distance = view.MultiplyPoint3x4(it.b.center()).z;
+            if (!cam->SeesLayer(it.layer) || !frustum.Sees(it.b)) continue;
+            float distance = frustum.view.MultiplyPoint3x4(it.b.center()).z;
             visible.push_back({it.r->sortingLayerValue(), it.r->sortingOrder, distance, it.r->registryIndex, it.r});
         }
         std::sort(visible.begin(), visible.end(), [](const Entry& a, const Entry& b) {
