@@ -96,3 +96,47 @@ INSTANTIATE_TEST_SUITE_P(AllSeven, DinoContent, ::testing::Range(0, 7));
 
 }  // namespace
 }  // namespace sr::test
+
+namespace sr::test {
+namespace {
+
+// The other skeletons the scenes play, with the animations their code names.
+struct Character {
+    const char* rig;
+    std::vector<const char*> animations;
+};
+const Character kCharacters[] = {
+    {"Animations/exp_circle", {"animation3", "dengdai"}},
+    {"Animations/cotton_candy", {"huxi", "2", "sankai"}},
+};
+
+TEST(OtherCharacters, LoadCleanlyWithTheirAnimationsAndSprites) {
+    EngineHarness h;
+    for (const Character& c : kCharacters) {
+        auto d = SkeletonData::Load(c.rig);
+        ASSERT_TRUE(d) << c.rig;
+        for (const char* name : c.animations) {
+            const Animation* a = d->FindAnimation(name);
+            ASSERT_TRUE(a) << c.rig << " " << name;
+            EXPECT_GT(a->duration, 0.2f) << c.rig << " " << name;
+        }
+        for (const SlotData& s : d->slots)
+            for (const AttachmentData& a : s.attachments) EXPECT_TRUE(Atlas::FindSprite(a.sprite)) << a.sprite;
+    }
+    EXPECT_EQ(h.CountLog(LogLevel::Error), 0) << (h.log().empty() ? "" : h.log().front().text);
+}
+
+TEST(OtherCharacters, TheCottonCandyBurstsIntoNothing) {
+    EngineHarness h;
+    auto d = SkeletonData::Load("Animations/cotton_candy");
+    ASSERT_TRUE(d);
+    Skeleton sk(d);
+    AnimationState state(d);
+    state.SetAnimation(0, "sankai", false);
+    state.Update(5);
+    state.Apply(sk);
+    for (const Slot& s : sk.slots()) EXPECT_NEAR(s.color.a, 0, 1e-3) << s.data->name;
+}
+
+}  // namespace
+}  // namespace sr::test
