@@ -44,7 +44,7 @@ const Value* ValueReader::Get(std::string_view name, int flags) {
     if (name.empty()) return m_single;
     if (!m_obj) return nullptr;
     const Value* v = m_obj->Find(name);
-    if (v) m_seen.push_back(std::string(name));
+    if (v) m_seen.push_back(name);  // names come from Reflect: string literals
     if (v && (flags & Fields::kState)) {
         Error(name, "is run-time state and cannot be set from data");
         return nullptr;

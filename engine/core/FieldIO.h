@@ -61,7 +61,7 @@ private:
     std::string m_where;
     RefResolver* m_resolver;
     int* m_errors;
-    std::vector<std::string> m_seen;
+    std::vector<std::string_view> m_seen;
 };
 
 class ValueWriter final : public Fields {
