@@ -8,14 +8,12 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 namespace sr {
 
-namespace detail {
-extern void* g_liveRenderer;
-}
-
 namespace {
+uint64_t g_devices = 0;
 // Touch ids for game code: the smallest free number, shared with the mouse (always 0),
 // so the first finger is 0 as on a phone.
 std::map<SDL_FingerID, int> g_fingers;
@@ -69,7 +67,7 @@ bool Window::Open(const EngineOptions& options) {
     if (std::string(info.name) == "software") m_backend = Backend::Software;
     // Measured: raw RGBA uploads are fast as RGBA32 on OpenGL and as ARGB8888 in software.
     m_textureFormat = m_backend == Backend::Software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
-    detail::g_liveRenderer = m_renderer;
+    Texture::liveDevice = ++g_devices;
     RefreshSize();
     return true;
 }
@@ -112,13 +110,13 @@ bool Window::OpenHeadless(const EngineOptions& options) {
     }
     m_width = options.width;
     m_height = options.height;
-    detail::g_liveRenderer = m_renderer;
+    Texture::liveDevice = ++g_devices;
     return true;
 }
 
 void Window::Close() {
     if (m_renderer) {
-        if (detail::g_liveRenderer == m_renderer) detail::g_liveRenderer = nullptr;
+        Texture::liveDevice = 0;
         SDL_DestroyRenderer(static_cast<SDL_Renderer*>(m_renderer));
     }
     if (m_surface) SDL_FreeSurface(static_cast<SDL_Surface*>(m_surface));
