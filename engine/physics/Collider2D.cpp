@@ -92,6 +92,7 @@ void Collider2D::Attach() {
     ShapeBuilder builder(*host, map, def, *this, m_fixtures);
     BuildShapes(builder);
     m_version = transform().version();
+    m_scale = transform().lossyScale();
     m_attached = true;
     w->AddCollider(*this);
     if (m_host) m_host->ApplyMass();

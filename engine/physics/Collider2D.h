@@ -60,6 +60,7 @@ private:
     int m_layer = 0;               // entity layer the filter last saw
     uint64_t m_version = 0;        // transform version the fixtures were built from
     float m_hostPose[6] = {};      // collider-to-host map the fixtures were built from
+    Vec3 m_scale{1, 1, 1};         // entity scale the fixtures were built with
     bool m_attached = false;
 };
 

@@ -425,11 +425,15 @@ void PhysicsWorld::SyncIn() {
     }
     m_rebuild.clear();
     for (Collider2D* c : m_colliders) {
-        bool child = c->m_host && &c->m_host->entity() != &c->entity();
-        if (!c->m_ownBody && !child) continue;
         uint64_t v = c->transform().version();
         if (v == c->m_version) continue;
         c->m_version = v;
+        bool child = c->m_host && &c->m_host->entity() != &c->entity();
+        if (!c->m_ownBody && !child) {
+            // On its body's own entity only a change of scale (a shrinking ball) matters.
+            if (!(c->transform().lossyScale() == c->m_scale)) m_rebuild.push_back(c);
+            continue;
+        }
         if (c->HostMoved()) {
             m_rebuild.push_back(c);
         } else if (c->m_ownBody) {

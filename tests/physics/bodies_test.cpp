@@ -62,6 +62,26 @@ TEST_F(Bodies, KinematicChildIsCarriedByItsMovingParent) {
     EXPECT_NEAR(dino->transform().localPosition().x, 0.5f, 1e-3);  // still in its seat
 }
 
+TEST_F(Bodies, CollidersFollowTheirEntitysScale) {
+    Ground();
+    Entity* ball = Make("gold", {0, 1});
+    Body(ball);
+    Circle(ball, 0.5f);
+    Steps(30);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02);
+    ball->transform().localScale({0.2f, 0.2f, 1});  // shrinks where it stands, then settles
+    Steps(30);
+    EXPECT_NEAR(ball->transform().position().y, 0.1f, 0.02);
+    // A static collider's entity can be moved and scaled too.
+    Entity* shelf = Make("shelf", {10, 2});
+    Box(shelf, {1, 0.2f});
+    shelf->transform().position({20, 2, 0});
+    shelf->transform().localScale({4, 1, 1});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({21.8f, 2}), shelf->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({10, 2}), nullptr);
+}
+
 TEST_F(Bodies, KinematicSwitchKeepsPoseAndStopsGravity) {
     Entity* e = Make("sign", {2, 8});
     auto* rb = Body(e);

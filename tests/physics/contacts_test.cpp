@@ -85,6 +85,8 @@ struct Cut {
     bool groundSurvives;
 };
 
+void PrintTo(const Cut& c, std::ostream* os) { *os << c.name; }
+
 class CutContacts : public PhysicsTest, public ::testing::WithParamInterface<Cut> {};
 
 TEST_P(CutContacts, ExitIsRaisedOnceAndContactsStop) {
