@@ -213,3 +213,87 @@ TEST(UIScrollView, DragsScrollTheColumnClipItAndDoNotTapItsItems) {
 
 }  // namespace
 }  // namespace sr::test
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/Atlas.h"
+#include "engine/ui/UISprite.h"
+
+namespace sr::test {
+namespace {
+
+// An atlas "ui" with a 20 x 10 red region and a 10 x 10 blue one.
+std::string WriteUIAtlas() {
+    namespace fs = std::filesystem;
+    std::string root = (fs::temp_directory_path() / ("sr-ui-" + std::to_string(SDL_GetPerformanceCounter()))).string();
+    fs::create_directories(root + "/resources/Atlases");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    SDL_Rect red{0, 0, 20, 10}, blue{20, 0, 10, 10};
+    SDL_FillRect(s, &red, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &blue, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    IMG_SavePNG(s, (root + "/resources/Atlases/ui.png").c_str());
+    SDL_FreeSurface(s);
+    std::ofstream(root + "/resources/Atlases/ui.json") << R"({"image":"ui.png","width":32,"height":16,"regions":{
+        "red":{"x":0,"y":0,"w":20,"h":10,"pivot":[0.5,0.5]},
+        "blue":{"x":20,"y":0,"w":10,"h":10,"pivot":[0.5,0.5]}}})";
+    return root;
+}
+
+TEST(UISprite, DrawsItsAtlasSpriteInDepthOrderAndTheTopOneIsTheOneTouched) {
+    std::string assets = WriteUIAtlas();
+    Atlas::ClearCache();
+    {
+        EngineOptions o = EngineHarness::Defaults();
+        o.assetsDir = assets;
+        EngineHarness h(o);
+        h.Spawn(R"({"entities":[
+          {"id":1,"name":"UI Root","layer":"UI","components":[{"type":"UIRoot"}]},
+          {"id":2,"parent":1,"name":"Red","layer":"UI",
+           "components":[{"type":"UISprite","atlas":"ui","spriteName":"red","width":200,"height":100,"depth":1,"collider":true}]},
+          {"id":3,"parent":1,"name":"Blue","layer":"UI","transform":{"position":[100,0,0]},
+           "components":[{"type":"UISprite","atlas":"ui","spriteName":"blue","depth":2,"collider":true}]}]})");
+        h.Frame();
+        auto* blue = Scene::Get().Find("Blue")->GetComponent<UISprite>();
+        blue->MakePixelPerfect();
+        EXPECT_EQ(blue->width, 10);
+        EXPECT_EQ(blue->height, 10);
+        blue->width = blue->height = 100;
+        Camera* cam = UIRoot::Find()->camera();
+        cam->clearFlags = Camera::ClearFlags::SolidColor;
+        cam->backgroundColor = {0, 0, 0, 1};
+
+        // Red spans x 412..612, blue 562..662 (screen), blue above.
+        Color32 left = PixelAt(450, 384), overlap = PixelAt(590, 384), right = PixelAt(640, 384);
+        EXPECT_TRUE(left.r > 240 && left.b < 10) << int(left.r) << "," << int(left.b);
+        EXPECT_TRUE(overlap.b > 240 && overlap.r < 10) << int(overlap.r) << "," << int(overlap.b);
+        EXPECT_TRUE(right.b > 240) << int(right.b);
+        EXPECT_EQ(UIEvents::ObjectUnder({590, 384})->name, "Blue");
+
+        // Swapped depths: red is drawn over blue and takes the touch.
+        blue->depth(0);
+        Color32 swapped = PixelAt(590, 384);
+        EXPECT_TRUE(swapped.r > 240 && swapped.b < 10) << int(swapped.r) << "," << int(swapped.b);
+        EXPECT_EQ(UIEvents::ObjectUnder({590, 384})->name, "Red");
+
+        // A sprite changed by name shows the new picture; an unknown name warns and draws nothing.
+        auto* red = Scene::Get().Find("Red")->GetComponent<UISprite>();
+        red->spriteName("blue");
+        Color32 renamed = PixelAt(450, 384);
+        EXPECT_TRUE(renamed.b > 240 && renamed.r < 10);
+        red->spriteName("purple");
+        EXPECT_EQ(red->sprite(), nullptr);
+        EXPECT_TRUE(h.LogContains("no sprite 'purple'"));
+        Color32 gone = PixelAt(450, 384);
+        EXPECT_TRUE(gone.r < 10 && gone.b < 10);
+    }
+    Atlas::ClearCache();
+    std::filesystem::remove_all(assets);
+}
+
+}  // namespace
+}  // namespace sr::test
