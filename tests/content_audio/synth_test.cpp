@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Synth, RecipeErrors, ::testing::Values(
     BadRecipe{"clip a\n  loop\n  layer wave=sine\nend\n", 4, "needs a 'length'"},
     BadRecipe{"music m\n  instrument p wave=sine\n  play q : C4\nend\n", 3, "unknown instrument 'q'"},
     BadRecipe{"music m\n  instrument p wave=sine\n  play p : C4 H9\nend\n", 3, "'H9' is not a note"},
+    BadRecipe{"music m\n  instrument p wave=sine\n  play p : C4 A55\nend\n", 3, "'A55' is not a note"},
     BadRecipe{"music m\n  instrument p wave=sine\n  chords p step=4 : C Xm\nend\n", 3, "'Xm' is not a chord"},
     BadRecipe{"music m\n  tempo 120\n  bars 1\n  instrument p wave=sine\n  play p step=3 : C4\nend\n", 5,
               "does not divide the loop"}),

@@ -1,5 +1,6 @@
 #include "tools/synth/recipe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -68,7 +69,7 @@ bool NoteMidi(const std::string& t, int& midi) {
     oct = oct * 10 + (t[i] - '0');
   }
   midi = 12 * ((neg ? -oct : oct) + 1) + pc;
-  return true;
+  return midi >= 0 && midi <= 127;  // the audible keyboard; "A55" is a typo, not a note
 }
 
 double MidiHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
@@ -187,6 +188,7 @@ void CheckLayer(const Cursor& at, const Layer& l) {
   if (v.dur < 0 || v.a < 0 || v.d < 0 || v.r < 0 || v.at < 0) at.Fail("times must not be negative");
   if (v.s < 0 || v.s > 1) at.Fail("sustain 's' is a level from 0 to 1");
   if (v.freq < 0 || v.freqTo < 0 || v.cut <= 0) at.Fail("frequencies must be positive");
+  if (v.wave != Wave::Noise && std::max(v.freq, v.freqTo) > 20000) at.Fail("a pitch above 20 kHz is out of hearing");
   if (v.pw <= 0 || v.pw >= 1) at.Fail("pulse width 'pw' lies between 0 and 1");
   if (v.q <= 0) at.Fail("filter 'q' must be positive");
   if (v.unison < 1 || v.unison > 8) at.Fail("unison is 1 to 8 voices");
