@@ -1,0 +1,81 @@
+// Textures: pixel access with row 0 at the bottom, raw data, decoding and bad input; and
+// renderers and cameras made from documents.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "RenderFixture.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace sr::test {
+namespace {
+
+TEST(Texture, PixelsRawDataAndSampling) {
+    auto t = Texture::Create(4, 2, {10, 20, 30, 40});
+    EXPECT_EQ(t->GetPixel32(3, 1), (Color32{10, 20, 30, 40}));
+    uint64_t v = t->version();
+    t->SetPixel32(1, 0, {255, 0, 0, 255});
+    EXPECT_GT(t->version(), v);
+    EXPECT_EQ(t->GetRawTextureData()[4], 255);  // pixel (1, 0) starts at byte 4
+    t->SetPixel32(9, 9, {1, 2, 3, 4});          // outside: ignored
+    EXPECT_EQ(t->GetPixel32(9, 9), t->GetPixel32(3, 1));  // reads clamp to the edge
+    t->SetPixel(0, 1, Color{0, 1, 0, 1});
+    EXPECT_EQ(t->GetPixel(0, 1), (Color{0, 1, 0, 1}));
+    // Between (0,0) and (1,0): half of each.
+    auto g = Texture::Create(2, 1, {0, 0, 0, 255});
+    g->SetPixel32(1, 0, {255, 255, 255, 255});
+    EXPECT_NEAR(g->GetPixelBilinear(0.5f, 0.5f).r, 0.5f, 0.01f);
+}
+
+TEST(Texture, DecodeLoadAndBadInput) {
+    EngineHarness h;
+    // A PNG made in memory decodes with its top row as the highest row.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    SDL_Rect top{0, 0, 2, 1};
+    SDL_FillRect(s, &top, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    std::string path = h.TempPath("two.png");
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+    auto t = Texture::LoadFile(path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetPixel32(0, 1), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(t->GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
+    const uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    EXPECT_EQ(Texture::Decode(junk, "net-picture"), nullptr);
+    EXPECT_EQ(Texture::LoadFile(h.TempPath("missing.png")), nullptr);
+    EXPECT_EQ(Texture::LoadResource("Textures/no-such-picture"), nullptr);
+    EXPECT_TRUE(h.LogContains("net-picture"));
+    EXPECT_TRUE(h.LogContains("no image resource 'Textures/no-such-picture'"));
+}
+
+class Documents : public RenderTest {
+protected:
+    void SetUp() override { Boot("software"); }
+};
+
+TEST_F(Documents, RenderersAndCamerasFromData) {
+    harness->Spawn(R"({"entities": [
+      {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+       "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 1.5,
+                       "backgroundColor": [0, 0, 0, 1], "clearFlags": "SolidColor"}]},
+      {"id": 2, "name": "A", "transform": {"position": [0.5, 0, 0]},
+       "components": [{"type": "SpriteRenderer", "sprite": "test/red", "sortingOrder": 2, "color": [1, 1, 1, 1]}]},
+      {"id": 3, "name": "B", "transform": {"position": [0.5, 0, 0]},
+       "components": [{"type": "SpriteRenderer", "sprite": "test/split", "sortingOrder": 1}]}
+    ]})");
+    EXPECT_EQ(harness->CountLog(LogLevel::Error), 0);
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_TRUE(Camera::main()->orthographic);
+    Color32 p = Pixel(250, 150);
+    EXPECT_TRUE(Near(p, {255, 0, 0, 255})) << p;  // order 2 over order 1
+    Scene::Get().Find("A")->GetComponent<SpriteRenderer>()->sortingOrder = 0;
+    p = Pixel(245, 150);
+    EXPECT_TRUE(Near(p, {0, 0, 255, 255})) << p;
+    // A misspelt sprite draws nothing and says which.
+    Scene::Get().Find("B")->GetComponent<SpriteRenderer>()->SetSprite("test/blu");
+    EXPECT_TRUE(harness->LogContains("'test/blu' not found"));
+}
+
+}  // namespace
+}  // namespace sr::test
