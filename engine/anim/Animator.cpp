@@ -10,6 +10,7 @@
 #include "engine/core/Trace.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UISprite.h"
 
 namespace sr {
 
@@ -157,6 +158,8 @@ void Animator::Sample() {
                 e->SetActive(text == "true");
             else if (auto* sr = e->GetComponent<SpriteRenderer>())
                 sr->SetSprite(text);
+            else if (auto* ui = e->GetComponent<UISprite>())
+                ui->SetSprite(text);
             continue;
         }
         if (c.keys.empty()) continue;

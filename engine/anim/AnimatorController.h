@@ -15,7 +15,8 @@
 //
 // Properties: "position" (x, y[, z]), "rotation" (z degrees), "scale" (x, y[, z]) of the
 // local transform, as absolute values; "alpha" and "color" (r, g, b, a) of the entity's
-// renderer; "sprite" (a sprite name, held until the next key) of its SpriteRenderer;
+// renderer or UI widget; "sprite" (a sprite name, held until the next key) of its
+// SpriteRenderer or UISprite;
 // "active" (true/false, held) of the entity. A state that does not loop holds its last pose,
 // or goes on to "next" when it ends. A transform curve with "relative": true keys offsets from
 // where the designer placed the entity (position and rotation added, scale multiplied), so
