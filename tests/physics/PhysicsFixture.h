@@ -8,6 +8,7 @@
 
 #include "EngineHarness.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -18,9 +19,17 @@ namespace sr {
 
 struct ContactLog : Component {
     std::vector<std::string> lines;  // "CE:ground" ... "TX:zone"
+    std::vector<int> frames;         // the frame of each line
     std::vector<Collision2D> collisions;
     int Count(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
-    void Put(const char* k, const Entity& e) { lines.push_back(std::string(k) + ":" + e.name); }
+    int FrameOf(const std::string& line) const {
+        auto it = std::find(lines.begin(), lines.end(), line);
+        return it == lines.end() ? -1 : frames[size_t(it - lines.begin())];
+    }
+    void Put(const char* k, const Entity& e) {
+        lines.push_back(std::string(k) + ":" + e.name);
+        frames.push_back(Time::frameCount());
+    }
     void OnCollisionEnter2D(const Collision2D& c) override { Put("CE", *c.entity), collisions.push_back(c); }
     void OnCollisionStay2D(const Collision2D& c) override { Put("CS", *c.entity); }
     void OnCollisionExit2D(const Collision2D& c) override { Put("CX", *c.entity); }

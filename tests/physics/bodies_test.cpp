@@ -62,6 +62,38 @@ TEST_F(Bodies, KinematicChildIsCarriedByItsMovingParent) {
     EXPECT_NEAR(dino->transform().localPosition().x, 0.5f, 1e-3);  // still in its seat
 }
 
+TEST_F(Bodies, CollidersBelongToTheNearestBodyAbove) {
+    Ground();
+    // A collider two levels below a body moves with it.
+    Entity* cart = Make("cart", {0, 3});
+    auto* rb = Body(cart);
+    Entity* frame = Make("frame", {0, 3}, cart);
+    Entity* bumper = Make("bumper", {1, 3}, frame);
+    auto* bc = Box(bumper, {0.5f, 0.5f});
+    EXPECT_EQ(bc->attachedRigidbody(), rb);
+    Steps(60);
+    EXPECT_NEAR(cart->transform().position().y, 0.25f, 0.03);  // rests on the bumper's box
+    // Without a body a collider stands still; given one later, it falls.
+    Entity* crate = Make("crate", {-5, 4});
+    auto* cc = Box(crate, {1, 1});
+    EXPECT_EQ(cc->attachedRigidbody(), nullptr);
+    Steps(20);
+    EXPECT_FLOAT_EQ(crate->transform().position().y, 4);
+    auto* crb = crate->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(cc->attachedRigidbody(), crb);
+    Steps(60);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03);
+    // Its body removed, it stays where it came to rest, and still holds things up.
+    Destroy(crb);
+    Steps(1);
+    EXPECT_EQ(cc->attachedRigidbody(), nullptr);
+    Entity* ball = Make("ball", {-5, 2});
+    Body(ball);
+    Circle(ball, 0.25f);
+    Steps(60);
+    EXPECT_NEAR(ball->transform().position().y, 1.25f, 0.03);
+}
+
 TEST_F(Bodies, CollidersFollowTheirEntitysScale) {
     Ground();
     Entity* ball = Make("gold", {0, 1});

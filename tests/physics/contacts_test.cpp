@@ -35,8 +35,8 @@ TEST_F(Contacts, FallingBallEntersOnceStaysEveryStepAndExitsOnce) {
     EXPECT_NEAR(gl->collisions.at(0).contacts[0].normal.y, -1, 1e-3);
 
     // Stays: one per step from the step after the enter.
-    auto firstStay = std::find(bl->lines.begin(), bl->lines.end(), "CS:ground");
-    ASSERT_NE(firstStay, bl->lines.end());
+    ASSERT_GE(bl->FrameOf("CS:ground"), 0);
+    EXPECT_EQ(bl->FrameOf("CS:ground"), bl->FrameOf("CE:ground") + 1);
     int staysBefore = bl->Count("CS:ground");
     Steps(10);
     EXPECT_EQ(bl->Count("CS:ground"), staysBefore + 10);
