@@ -62,7 +62,7 @@ void ParticleSystem::Reflect(Fields& f) {
     f("emissionEnabled", emissionEnabled);
     f("bursts", bursts);
     f("shapeRadius", shapeRadius);
-    f("spreadAngle", spreadAngle);
+    f("shapeAngle", shapeAngle);
     f("maxParticles", maxParticles);
     f("simulationSpace", simulationSpace);
     f("sprite", spriteName);
@@ -122,8 +122,11 @@ void ParticleSystem::Spawn(int count) {
         float r = shapeRadius * std::sqrt(RandomRange(0, 1));
         float a = RandomRange(0, 2 * kPi);
         Vec3 pos{std::cos(a) * r, std::sin(a) * r, 0};
-        float spread = RandomRange(-0.5f, 0.5f) * spreadAngle * kDeg2Rad;
-        Vec3 dir{-std::sin(spread), std::cos(spread), 0};
+        // Uniform over the cone's cap: cos(polar) uniform in [cos(angle), 1].
+        float cosMax = std::cos(std::clamp(shapeAngle, 0.f, 180.f) * kDeg2Rad);
+        float cosT = RandomRange(cosMax, 1.f), sinT = std::sqrt(std::max(0.f, 1.f - cosT * cosT));
+        float phi = RandomRange(0, 2 * kPi);
+        Vec3 dir{sinT * std::cos(phi), sinT * std::sin(phi), cosT};
         Vec3 vel = dir * RandomRange(startSpeed, std::max(startSpeed, startSpeedMax));
         if (world) {
             pos = t.TransformPoint(pos);
@@ -147,10 +150,12 @@ void ParticleSystem::Update() {
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     // Those alive age first; particles born in this step start at age 0.
-    const float g = gravityModifier * 9.81f * dt;
+    // Gravity pulls down in the world, also on particles kept in the entity's space.
+    Vec3 g{0, -gravityModifier * 9.81f * dt, 0};
+    if (simulationSpace == SimulationSpace::Local && gravityModifier != 0) g = transform().rotation().Inverse() * g;
     for (Particle& p : m_particles) {
         p.age += dt;
-        p.velocity.y -= g;
+        p.velocity += g;
         p.position += p.velocity * dt;
     }
     std::erase_if(m_particles, [](const Particle& p) { return p.age >= p.lifetime; });

@@ -1,9 +1,10 @@
 #pragma once
-// ParticleSystem: emits sprite particles from a disc around the entity, along its up axis
-// within a spread angle, by a rate per second and timed bursts, on game time. Particles
-// move with gravity, grow to `endSize` and shade to `endColor` (both multiply the start
-// values) over their life. Local simulation keeps them in the entity's space; world
-// simulation leaves them where they were emitted.
+// ParticleSystem: emits sprite particles from a disc in the entity's x-y plane into a cone
+// around its forward (+z) axis, as designers know emitters: an emitter rotated by (-90, 0, 0)
+// sprays upwards. Rate per second and timed bursts, on game time. Particles fall with world
+// gravity, grow to `endSize` and shade to `endColor` (both multiply the start values) over
+// their life, and always face the camera. Local simulation keeps them in the entity's space;
+// world simulation leaves them where they were emitted.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,7 +43,7 @@ public:
     bool emissionEnabled = true;
     std::vector<Burst> bursts;
     float shapeRadius = 0;
-    float spreadAngle = 30;                          // degrees around local up; 360 = all round
+    float shapeAngle = 25;                           // cone half-angle, degrees; 180 = every way
     int32_t maxParticles = 1000;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     std::string spriteName;                          // "atlas/sprite"; empty: soft round dots

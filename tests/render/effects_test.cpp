@@ -1,5 +1,6 @@
 // Particle systems and trails over game time.
 #include "RenderFixture.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -87,6 +88,46 @@ TEST_F(Effects, GravityAndSimulationSpace) {
     world->transform().position({2, 0, 0});
     EXPECT_NEAR(local->bounds().center().x, 2, 0.01);   // follows its entity
     EXPECT_NEAR(world->bounds().center().x, 0, 0.01);   // stays where it was emitted
+}
+
+TEST_F(Effects, EmitsAlongForwardSoRotatedEmittersSprayUp) {
+    struct Case {
+        Vec3 euler;
+        Vec3 direction;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 1}},
+        {{-90, 0, 0}, {0, 1, 0}},
+        {{-90, 90, -90}, {0, 1, 0}},  // a splash at rest: straight up
+        {{-45, 90, -90}, {0.7071f, 0.7071f, 0}},  // tilted along x by the wheel's speed
+    };
+    for (const Case& c : cases) {
+        ParticleSystem* ps = MakeSystem();
+        ps->shapeAngle = 0;
+        ps->startSpeed = 2;
+        ps->startLifetime = 10;
+        ps->transform().localEulerAngles(c.euler);
+        ps->Emit(1);
+        ps->Simulate(0.5f);
+        Vec3 at = ps->bounds().center();
+        EXPECT_NEAR(at.x, c.direction.x, 1e-3) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+        EXPECT_NEAR(at.y, c.direction.y, 1e-3);
+        EXPECT_NEAR(at.z, c.direction.z, 1e-3);
+        Destroy(&ps->entity());
+    }
+    // A wide cone spreads the particles, all of them in front of the emitter.
+    ParticleSystem* wide = MakeSystem();
+    wide->shapeAngle = 60;
+    wide->startLifetime = 10;
+    wide->Emit(200);
+    wide->Simulate(0.1f);
+    float minX = 1e9f, maxX = -1e9f;
+    for (const auto& p : wide->particles()) {
+        EXPECT_GE(p.velocity.z, std::cos(60 * kDeg2Rad) * wide->startSpeed - 1e-3f);
+        minX = std::min(minX, p.velocity.x);
+        maxX = std::max(maxX, p.velocity.x);
+    }
+    EXPECT_LT(minX, -1);
+    EXPECT_GT(maxX, 1);
 }
 
 TEST_F(Effects, UpdateRunsOnGameTimeAndDrawsDots) {
