@@ -63,7 +63,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromValue(const Va
                     for (const auto& p : kProperties)
                         if (p.name == prop->AsString()) info = &p;
                 if (!info || !keys || !keys->IsArray()) {
-                    err(where, "a curve needs a known \"property\" and \"keys\"");
+                    std::string named = prop && prop->IsString() ? " (not \"" + prop->AsString() + "\")" : "";
+                    err(where, "a curve needs a known \"property\"" + named + " and \"keys\"");
                     continue;
                 }
                 AnimatorCurve curve;

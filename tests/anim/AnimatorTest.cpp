@@ -119,5 +119,29 @@ TEST_F(AnimatorRun, UnknownStatesAndControllersAreReported) {
     h.Frames(2);
 }
 
+TEST_F(AnimatorRun, DamagedControllerPartsAreReportedAndTheRestPlays) {
+    Value v;
+    ASSERT_TRUE(ParseJson(R"({ "default": "Nap", "states": {
+        "Bob": { "duration": 1, "loop": true, "next": "Nowhere", "curves": [
+            { "property": "wobble", "keys": [[0, 1]] },
+            { "property": "position", "keys": [[0, 1], [0.5, 0, 1], ["late", 2, 2]] } ] },
+        "Spin": 7 } })", v));
+    auto c = AnimatorController::FromValue(v, "damaged");
+    ASSERT_TRUE(c);
+    for (const char* text : {"\"wobble\"", "keys need 2 or 3 numbers", "a key is [time", "must be an object",
+                             "next state \"Nowhere\"", "state \"Nap\" is not defined"})
+        EXPECT_TRUE(h.LogContains(text)) << "missing: " << text;
+    ASSERT_TRUE(c->Find("Bob"));
+    EXPECT_EQ(c->Find("Bob")->curves.size(), 1u);
+    EXPECT_EQ(c->Find("Bob")->curves[0].keys.size(), 1u);
+    Animator* a = Spawn("");
+    a->SetController(c);
+    EXPECT_EQ(a->currentState(), "");  // the default does not exist
+    EXPECT_TRUE(a->Play("Bob"));
+    h.Seconds(0.6);
+    EXPECT_NEAR(a->entity().transform().localPosition().y, 1, 1e-4);
+    EXPECT_EQ(AnimatorController::FromValue(Value(3), "worse"), nullptr);
+}
+
 }  // namespace
 }  // namespace sr::test
