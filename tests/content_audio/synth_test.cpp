@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
+#include <unistd.h>
+
 #include "clip_measure.h"
+#include "tools/synth/oggfile.h"
 #include "tools/synth/recipe.h"
 #include "tools/synth/render.h"
 
@@ -105,6 +110,26 @@ TEST(Synth, RendersAreRepeatable) {
   synth::Audio a = synth::RenderClip(synth::ParseRecipe(text, "x").at(0));
   synth::Audio b = synth::RenderClip(synth::ParseRecipe(text, "y").at(0));
   EXPECT_EQ(a.samples, b.samples);
+}
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Rebuilding a recipe must not change a byte, and the stream must still decode whole.
+TEST(Synth, OggFilesAreByteRepeatableAndDecode) {
+  synth::Audio a = synth::RenderClip(synth::ParseRecipe("clip c\n  layer wave=square freq=600 dur=0.4\nend\n", "x").at(0));
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("sr_synth_test_" + std::to_string(::getpid()));
+  synth::WriteOgg(a, (dir / "one.ogg").string(), synth::kOneShotQuality);
+  synth::WriteOgg(a, (dir / "two.ogg").string(), synth::kOneShotQuality);
+  EXPECT_EQ(Bytes((dir / "one.ogg").string()), Bytes((dir / "two.ogg").string()));
+  audio_test::Decoded d = audio_test::Decode((dir / "one.ogg").string());
+  ASSERT_TRUE(d.ok) << d.error;
+  EXPECT_EQ(d.Frames(), a.Frames());
+  EXPECT_FALSE(fs::exists(dir / "one.ogg.part"));
+  fs::remove_all(dir);
 }
 
 TEST(Synth, ClipNamesStayInsideTheResources) {
