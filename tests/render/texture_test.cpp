@@ -41,6 +41,15 @@ TEST(Texture, DecodeLoadAndBadInput) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetPixel32(0, 1), (Color32{255, 0, 0, 255}));
     EXPECT_EQ(t->GetPixel32(0, 0), (Color32{0, 0, 255, 255}));
+    // JPG too (lossy: a flat colour survives within a few levels).
+    SDL_Surface* flat = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(flat, nullptr, SDL_MapRGBA(flat->format, 40, 200, 90, 255));
+    std::string jpg = h.TempPath("flat.jpg");
+    ASSERT_EQ(IMG_SaveJPG(flat, jpg.c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(flat);
+    auto j = Texture::LoadFile(jpg);
+    ASSERT_NE(j, nullptr);
+    EXPECT_TRUE(Near(j->GetPixel32(8, 8), {40, 200, 90, 255}, 4)) << j->GetPixel32(8, 8);
     const uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
     EXPECT_EQ(Texture::Decode(junk, "net-picture"), nullptr);
     EXPECT_EQ(Texture::LoadFile(h.TempPath("missing.png")), nullptr);
