@@ -9,6 +9,8 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIEventCamera.h"
 #include "engine/ui/UIEventHandler.h"
@@ -251,11 +253,32 @@ void UIEvents::Reset() {
 }
 
 namespace {
+// The 2D world under a camera ray: where the ray crosses the physics plane (z = 0), solid
+// colliders before triggers, so a zone that only senses the bus does not swallow taps.
+bool WorldColliderHit(const Ray& ray, int32_t layerMask, Entity*& hit, Vec3& point) {
+    if (std::fabs(ray.direction.z) < 1e-6f) return false;
+    float dist = -ray.origin.z / ray.direction.z;
+    if (dist < 0) return false;
+    point = ray.GetPoint(dist);
+    bool triggers = Physics2D::queriesHitTriggers;
+    Physics2D::queriesHitTriggers = false;
+    Collider2D* c = Physics2D::OverlapPoint(point.xy(), layerMask);
+    Physics2D::queriesHitTriggers = triggers;
+    if (!c && triggers) c = Physics2D::OverlapPoint(point.xy(), layerMask);
+    if (!c) return false;
+    hit = &c->entity();
+    return true;
+}
+
 // Runs after the input system, so the touches of the frame are in place.
 class UIEventSystem final : public EngineSystem {
 public:
     const char* name() const override { return "ui-events"; }
     int order() const override { return -90; }
+    bool Startup() override {
+        UIEvents::SetColliderRaycast(WorldColliderHit);
+        return true;
+    }
     void BeginFrame() override { UIEvents::Process(); }
     void Shutdown() override { UIEvents::Reset(); }
 };

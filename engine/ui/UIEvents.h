@@ -13,7 +13,9 @@
 // pixels. Drags of objects inside a UIScrollView also scroll it.
 //
 // The object under a finger is found by the UIEventCameras, highest depth first: deepest
-// touchable widget, else whatever the collider hook reports (the 2D physics installs it).
+// touchable widget, else the entity of a 2D collider under the finger (solid before
+// trigger) on the camera's layers. A world camera needs a UIEventCamera beside its Camera
+// for taps on world objects (a scene root's collider, the bus, a balloon) to arrive.
 #include <functional>
 
 #include "engine/core/Math.h"
@@ -60,7 +62,8 @@ public:
     // What is under the current touch now.
     static Entity* hoveredObject();
 
-    // The collider hook: the entity of the nearest collider on `ray` among `layerMask`.
+    // The collider hook: the entity of the collider on `ray` among `layerMask`. The engine
+    // installs the 2D physics query; tests and other worlds may replace it.
     using ColliderRaycast = std::function<bool(const Ray& ray, int32_t layerMask, Entity*& hit, Vec3& point)>;
     static void SetColliderRaycast(ColliderRaycast fn);
 

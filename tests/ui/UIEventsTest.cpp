@@ -253,3 +253,56 @@ TEST_F(UIEventsTest, TheColliderHookFindsWorldObjectsBehindTheUI) {
 
 }  // namespace
 }  // namespace sr::test
+
+#include "engine/physics/BoxCollider2D.h"
+
+namespace sr::test {
+namespace {
+
+TEST(UIWorldTouches, CollidersUnderTheMainCameraTakeTapsSolidBeforeTrigger) {
+    EngineHarness h;
+    Entity* camEntity = Entity::Create("Main Camera");
+    camEntity->tag = "MainCamera";
+    camEntity->transform().position({0, 0, -10});
+    auto* cam = camEntity->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5;
+    camEntity->AddComponent<UIEventCamera>();
+
+    auto box = [](const char* name, Vec3 at, Vec2 size, bool trigger) {
+        Entity* e = Entity::Create(name);
+        e->transform().position(at);
+        auto* c = e->AddComponent<BoxCollider2D>();
+        c->size = size;
+        c->SetTrigger(trigger);
+        c->Refresh();
+        return e;
+    };
+    Entity* zone = box("Zone", {2, 0, 0}, {4, 4}, true);
+    Entity* sign = box("Sign", {3, 0, 0}, {1, 1}, false);
+    std::vector<std::string> log;
+    for (Entity* e : {zone, sign})
+        UIEventListener::Get(*e)->onClick.Add([&log](Entity& x) { log.push_back(x.name); });
+    h.Frames(2);
+
+    auto tapAt = [&](Vec2 world) {
+        Vec3 s = cam->WorldToScreenPoint({world.x, world.y, 0});
+        h.Down(0, s.x, s.y);
+        h.Up(0, s.x, s.y);
+        h.Frames(2);
+    };
+    tapAt({3, 0.2f});   // the sign lies inside the zone: the solid one wins
+    tapAt({1, -1.5f});  // only the zone
+    tapAt({-3, 0});     // nothing
+    EXPECT_EQ(log, (std::vector<std::string>{"Sign", "Zone"}));
+    EXPECT_NEAR(UIEvents::lastHit().x, 1, 1e-3);
+    EXPECT_NEAR(UIEvents::lastHit().y, -1.5f, 1e-3);
+
+    // Without an event camera the world takes no taps.
+    camEntity->GetComponent<UIEventCamera>()->enabled(false);
+    tapAt({3, 0});
+    EXPECT_EQ(log.size(), 2u);
+}
+
+}  // namespace
+}  // namespace sr::test
