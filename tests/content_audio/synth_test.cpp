@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Synth, RecipeErrors, ::testing::Values(
     BadRecipe{"clip a\n  layer wave=sine\n", 1, "not closed"},
     BadRecipe{"layer wave=sine\n", 1, "outside a clip"},
     BadRecipe{"clip a\n  layer wave=sine\nend\nclip a\n  layer wave=sine\nend\n", 4, "already defined on line 1"},
+    BadRecipe{"clip a\n  layer wave=sine dur=1e9\nend\n", 2, "within 60 s"},
+    BadRecipe{"music m\n  bars 100000\n  instrument p wave=sine\n  play p : C4\nend\n", 4, "at most 60 s"},
     BadRecipe{"clip ../../evil\n  layer wave=sine\nend\n", 1, "may not leave"},
     BadRecipe{"clip a\n  loop\n  layer wave=sine\nend\n", 4, "needs a 'length'"},
     BadRecipe{"music m\n  instrument p wave=sine\n  play q : C4\nend\n", 3, "unknown instrument 'q'"},

@@ -186,6 +186,7 @@ void ApplySetting(const Cursor& at, Layer& l, const std::string& key, const std:
 void CheckLayer(const Cursor& at, const Layer& l) {
   const Voice& v = l.voice;
   if (v.dur < 0 || v.a < 0 || v.d < 0 || v.r < 0 || v.at < 0) at.Fail("times must not be negative");
+  if (v.at + v.dur + v.r + l.every * (l.repeat - 1) > 60) at.Fail("a layer must end within 60 s");
   if (v.s < 0 || v.s > 1) at.Fail("sustain 's' is a level from 0 to 1");
   if (v.freq < 0 || v.freqTo < 0 || v.cut <= 0) at.Fail("frequencies must be positive");
   if (v.wave != Wave::Noise && std::max(v.freq, v.freqTo) > 20000) at.Fail("a pitch above 20 kHz is out of hearing");
@@ -252,6 +253,7 @@ struct Line {
 };
 
 Line ParseLine(const Cursor& at, const std::string& rest, const Score& score) {
+  if (score.Length() > 60) at.Fail("a tune must last at most 60 s");
   size_t colon = rest.find(':');
   if (colon == std::string::npos) at.Fail("expected ':' before the notes");
   auto head = Words(rest.substr(0, colon));
@@ -430,7 +432,7 @@ std::vector<Clip> ParseRecipe(const std::string& text, const std::string& fileNa
     } else if (word == "echo") {
       if (words.size() != 4) at.Fail("'echo' takes time, feedback and mix");
       open->echo = {Number(at, words[1]), Number(at, words[2]), Number(at, words[3])};
-      if (open->echo.time <= 0 || open->echo.feedback < 0 || open->echo.feedback >= 1)
+      if (open->echo.time <= 0 || open->echo.time > 5 || open->echo.feedback < 0 || open->echo.feedback >= 1)
         at.Fail("echo needs a positive time and a feedback below 1");
     } else if (open->music && word == "tempo") {
       score.tempo = one("beats per minute");
@@ -440,7 +442,7 @@ std::vector<Clip> ParseRecipe(const std::string& text, const std::string& fileNa
       if (score.bars < 1) at.Fail("bars must be at least 1");
     } else if (open->music && word == "meter") {
       score.meter = one("beats per bar");
-      if (score.meter < 1) at.Fail("meter must be at least 1 beat");
+      if (score.meter < 1 || score.meter > 16) at.Fail("meter is 1 to 16 beats");
     } else if (open->music && word == "instrument") {
       if (words.size() < 2) at.Fail("an instrument needs a name");
       Layer base;
