@@ -229,18 +229,29 @@ void RenderSystem::Submit(const DrawList& list) {
     m_uploads = 0;
     for (const DrawBatch& b : list.batches)
         if (b.texture) Upload(*b.texture);
+    int sw = 0, sh = 0;
+    SDL_GetRendererOutputSize(renderer, &sw, &sh);
+    auto fullScreen = [&](const CameraPass& p) { return p.x <= 0 && p.y <= 0 && p.x + p.w >= sw && p.y + p.h >= sh; };
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // A first camera that clears the whole screen does the clear itself.
+    if (list.passes.empty() || !list.passes[0].clear || !fullScreen(list.passes[0])) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     size_t batch = 0;
     for (size_t p = 0; p < list.passes.size(); ++p) {
         const CameraPass& pass = list.passes[p];
         SDL_Rect clip{pass.x, pass.y, pass.w, pass.h};
-        SDL_RenderSetClipRect(renderer, &clip);
+        const bool whole = fullScreen(pass);
+        SDL_RenderSetClipRect(renderer, whole ? nullptr : &clip);
         if (pass.clear) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
-            SDL_RenderFillRect(renderer, &clip);
+            if (whole) {
+                SDL_RenderClear(renderer);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer, &clip);
+            }
         }
         for (; batch < list.batches.size() && list.batches[batch].pass == int(p); ++batch) {
             const DrawBatch& b = list.batches[batch];
