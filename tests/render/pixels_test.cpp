@@ -197,6 +197,27 @@ TEST_P(Pixels, LabelGlyphsAppearInsideTheirBounds) {
     EXPECT_EQ(CountWhere(0, 0, 400, 300, bright), 0);
 }
 
+TEST_P(Pixels, CamerasDrawInDepthOrderInsideTheirViewports) {
+    Camera* world = OrthoCamera(1.5f);
+    world->backgroundColor = {0, 0, 1, 1};
+    MakeSprite("red", "test/red", {-1.5f, 0, 0});  // on the left, at x = 50
+    Entity* e = Entity::Create("inset");
+    e->transform().position({0, 0, -10});
+    auto* inset = e->AddComponent<Camera>();
+    inset->orthographic = true;
+    inset->orthographicSize = 1.5f;
+    inset->depth = 1;
+    inset->rectW = 0.25f;  // the left quarter: x 0..100
+    inset->backgroundColor = {0, 1, 0, 1};
+    inset->cullingMask = 0;  // draws nothing but its background
+    Draw();
+    EXPECT_TRUE(Near(At(50, 150), kGreen)) << At(50, 150);   // covers the sprite
+    EXPECT_TRUE(Near(At(150, 150), kBlue)) << At(150, 150);
+    inset->clearFlags = Camera::ClearFlags::Depth;  // see-through: the sprite shows again
+    Draw();
+    EXPECT_TRUE(Near(At(50, 150), kRed)) << At(50, 150);
+}
+
 TEST_P(Pixels, ScreenshotFileHoldsWhatWasDrawn) {
     OrthoCamera(1.5f);
     MakeSprite("red", "test/red", {0, 0, 0});
