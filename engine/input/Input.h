@@ -46,8 +46,7 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
 
-    // The back key (Escape, Android back) pressed this frame. Held keys repeat, so a frame
-    // with a press is a frame in which the key is down.
+    // The back key (Escape, Android back) went down this frame. Holding it is one press.
     static bool GetBackKey();
     static bool GetKeyDown(int sdlKeycode);
 

@@ -86,7 +86,6 @@ void UITweener::Reflect(Fields& f) {
     f("duration", duration);
     f("delay", delay);
     f("ignoreTimeScale", ignoreTimeScale);
-    f("tweenGroup", tweenGroup);
     float factor = m_clock.factor();
     f.state("tweenFactor", factor);
 }

@@ -26,7 +26,6 @@ public:
     float duration = 1;
     float delay = 0;
     bool ignoreTimeScale = false;
-    int32_t tweenGroup = 0;
     Event<> onFinished;
 
     void Play(bool forward);
