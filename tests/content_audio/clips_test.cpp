@@ -82,8 +82,9 @@ TEST_P(BuiltClip, IsAudibleAndDoesNotClip) {
   EXPECT_GT(m.audio.Frames(), 44100u / 50) << "shorter than 20 ms";
 }
 
-TEST_P(BuiltClip, LoopJoinsWithoutAClick) {
-  if (!kLooped.count(GetParam())) GTEST_SKIP() << "played once";
+class LoopedClip : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LoopedClip, JoinsWithoutAClick) {
   const Measured m = Measure(GetParam());
   ASSERT_TRUE(m.audio.ok);
   EXPECT_LT(SeamSharpness(m.audio), 1.5) << "the wrap from end to start is sharper than the sound around it";
@@ -106,6 +107,8 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, BuiltClip, ::testing::ValuesIn(ListedClips()), TestName);
+INSTANTIATE_TEST_SUITE_P(Loops, LoopedClip,
+                         ::testing::ValuesIn(std::vector<std::string>(kLooped.begin(), kLooped.end())), TestName);
 
 // Effects are heard one after another and must match; music sits a little below them.
 TEST(ClipFamilies, EachClipSitsAtItsFamilysLoudness) {
