@@ -73,15 +73,42 @@ std::shared_ptr<const Atlas> Atlas::Load(std::string_view atlasName) {
     return result;
 }
 
+std::shared_ptr<const Atlas> Atlas::Loaded(std::string_view atlasName) {
+    auto& cache = Cache();
+    auto it = cache.find(atlasName);
+    return it == cache.end() ? nullptr : it->second;
+}
+
 std::shared_ptr<const Sprite> Atlas::Find(std::string_view sprite) const {
     auto it = sprites.find(sprite);
     return it == sprites.end() ? nullptr : it->second;
 }
 
+namespace {
+std::map<std::string, std::weak_ptr<const Sprite>, std::less<>>& RuntimeSprites() {
+    static std::map<std::string, std::weak_ptr<const Sprite>, std::less<>> sprites;
+    return sprites;
+}
+}  // namespace
+
+std::string Atlas::RegisterRuntimeSprite(const std::shared_ptr<const Sprite>& sprite) {
+    static uint64_t counter = 0;
+    auto& sprites = RuntimeSprites();
+    std::erase_if(sprites, [](const auto& kv) { return kv.second.expired(); });
+    for (const auto& [name, weak] : sprites)
+        if (weak.lock() == sprite) return name;
+    std::string name = "runtime/" + std::to_string(++counter);
+    sprites[name] = sprite;
+    return name;
+}
+
 std::shared_ptr<const Sprite> Atlas::FindSprite(std::string_view fullName) {
     size_t slash = fullName.find('/');
     std::shared_ptr<const Sprite> s;
-    if (slash != std::string_view::npos) {
+    if (fullName.starts_with("runtime/")) {
+        auto& sprites = RuntimeSprites();
+        if (auto it = sprites.find(fullName); it != sprites.end()) s = it->second.lock();
+    } else if (slash != std::string_view::npos) {
         if (auto atlas = Load(fullName.substr(0, slash))) s = atlas->Find(fullName.substr(slash + 1));
     }
     if (!s) {

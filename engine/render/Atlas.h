@@ -23,8 +23,13 @@ public:
     // "atlas/sprite"; null and a warning naming it when it does not exist.
     static std::shared_ptr<const Sprite> FindSprite(std::string_view fullName);
     std::shared_ptr<const Sprite> Find(std::string_view sprite) const;
+    // An atlas already loaded, without loading it.
+    static std::shared_ptr<const Atlas> Loaded(std::string_view name);
     // Forget cached atlases (tests, asset root changes).
     static void ClearCache();
+    // Sprites made at run time (a painted texture) get a name "runtime/<n>" that FindSprite
+    // resolves while the sprite lives, so renderers copied by name keep showing it.
+    static std::string RegisterRuntimeSprite(const std::shared_ptr<const Sprite>& sprite);
 };
 
 }  // namespace sr

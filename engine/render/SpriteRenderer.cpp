@@ -28,7 +28,14 @@ void SpriteRenderer::SetSprite(std::string_view fullName) {
 
 void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite) {
     m_sprite = std::move(sprite);
-    m_spriteName = m_sprite ? m_sprite->name : std::string();
+    m_spriteName.clear();
+    if (m_sprite) {
+        // An atlas region keeps its name; anything else is named for the run.
+        size_t slash = m_sprite->name.find('/');
+        auto atlas = slash == std::string::npos ? nullptr : Atlas::Loaded(m_sprite->name.substr(0, slash));
+        bool fromAtlas = atlas && atlas->Find(m_sprite->name.substr(slash + 1)) == m_sprite;
+        m_spriteName = fromAtlas ? m_sprite->name : Atlas::RegisterRuntimeSprite(m_sprite);
+    }
     m_resolvedName = m_spriteName;
 }
 

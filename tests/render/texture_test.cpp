@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include "RenderFixture.h"
+#include "engine/core/Document.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace sr::test {
@@ -81,6 +83,21 @@ TEST_F(Documents, RenderersAndCamerasFromData) {
     Scene::Get().Find("A")->GetComponent<SpriteRenderer>()->sortingOrder = 0;
     p = Pixel(245, 150);
     EXPECT_TRUE(Near(p, {0, 0, 255, 255})) << p;
+    // A sprite made at run time survives a copy of its renderer by name.
+    auto painted = Texture::Create(20, 10, {0, 255, 0, 255});
+    Entity* a = Scene::Get().Find("A");
+    a->GetComponent<SpriteRenderer>()->SetSprite(Sprite::FromTexture(painted));
+    a->GetComponent<SpriteRenderer>()->sortingOrder = 5;
+    EXPECT_TRUE(a->GetComponent<SpriteRenderer>()->spriteName().starts_with("runtime/"));
+    Entity* copy = Instantiate(*a);
+    copy->transform().position({-1, 0, 0});
+    Draw();
+    EXPECT_TRUE(Near(At(250, 150), {0, 255, 0, 255})) << At(250, 150);
+    EXPECT_TRUE(Near(At(100, 150), {0, 255, 0, 255})) << At(100, 150);
+    // Atlas regions keep their own names.
+    auto region = Atlas::FindSprite("test/green");
+    copy->GetComponent<SpriteRenderer>()->SetSprite(region);
+    EXPECT_EQ(copy->GetComponent<SpriteRenderer>()->spriteName(), "test/green");
     // A misspelt sprite draws nothing and says which.
     Scene::Get().Find("B")->GetComponent<SpriteRenderer>()->SetSprite("test/blu");
     EXPECT_TRUE(harness->LogContains("'test/blu' not found"));
