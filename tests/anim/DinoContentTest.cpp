@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 
 #include "EngineHarness.h"
 #include "engine/anim/AnimationState.h"
@@ -90,6 +94,49 @@ TEST_P(DinoContent, AppearingPopsFromSmallToFullSize) {
     state.Apply(sk);
     EXPECT_NEAR(sk.FindBone("ground")->local.scale.x, 1.f, 1e-3);
     EXPECT_NEAR(sk.FindBone("ground")->local.scale.y, 1.f, 1e-3);
+}
+
+// The art's joint table for one dinosaur: part -> (sprite, parent, x, y) in pixels.
+struct Joint {
+    std::string sprite, parent;
+    float x, y;
+};
+std::map<std::string, Joint> RigTable(int dino) {
+    std::ifstream in(std::string(SR_SOURCE_DIR) + "/content/art/dinos/RIG.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::map<std::string, Joint> out;
+    std::string section = "## dino" + std::to_string(dino);
+    std::string all = text.str();
+    size_t at = all.find(section);
+    if (at == std::string::npos) return out;
+    size_t end = all.find("\n## ", at + 1);
+    std::string body = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    std::regex row(R"(\| (\w+) \| (\w+) \| (\S+) \| (-?\d+) \| (-?\d+) \|)");
+    for (std::sregex_iterator it(body.begin(), body.end(), row), stop; it != stop; ++it)
+        out[(*it)[1]] = {(*it)[2], (*it)[3], std::stof((*it)[4]), std::stof((*it)[5])};
+    return out;
+}
+
+TEST_P(DinoContent, BonesSitOnTheJointsTheArtDescribes) {
+    auto d = Load();
+    ASSERT_TRUE(d);
+    auto table = RigTable(GetParam());
+    ASSERT_GE(table.size(), 8u);
+    for (const auto& [part, j] : table) {
+        int b = d->FindBone(part);
+        ASSERT_GE(b, 0) << part;
+        int s = d->FindSlot(part);
+        ASSERT_GE(s, 0) << part;
+        EXPECT_EQ(d->slots[size_t(s)].attachments.at(0).sprite, "dinos/" + j.sprite);
+        if (part == "body") continue;
+        std::string parent = table.count(j.parent) ? j.parent : "body";
+        EXPECT_EQ(d->bones[size_t(d->bones[size_t(b)].parent)].name, parent) << part;
+        const Joint& p = table.at(parent);
+        float px = parent == "body" ? 0 : p.x, py = parent == "body" ? 0 : p.y;
+        EXPECT_NEAR(d->bones[size_t(b)].position.x, (j.x - px) / 100, 1e-4) << part;
+        EXPECT_NEAR(d->bones[size_t(b)].position.y, (j.y - py) / 100, 1e-4) << part;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSeven, DinoContent, ::testing::Range(0, 7));
