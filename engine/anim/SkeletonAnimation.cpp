@@ -95,7 +95,11 @@ void SkeletonAnimation::Awake() {
 }
 
 void SkeletonAnimation::Update() {
-    if (EnsureLoaded()) m_state->Update(Time::deltaTime() * timeScale);
+    if (!EnsureLoaded()) return;
+    m_state->Update(Time::deltaTime() * timeScale);
+    // Posed now for anything that reads bones in LateUpdate, and again in LateUpdate for
+    // animations set by other components' Update after this one.
+    m_state->Apply(*m_skeleton);
 }
 
 void SkeletonAnimation::LateUpdate() {

@@ -2,7 +2,10 @@
 // their events reaching handlers by name.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EngineHarness.h"
+#include "engine/anim/FollowBone.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonRenderer.h"
 #include "engine/core/Fields.h"
@@ -110,6 +113,27 @@ TEST_F(SkeletonAnimationRun, EventsCallHandlersByNameWithTheirText) {
     EXPECT_EQ(probe->heard, (std::vector<std::string>{"m_aha_1", "wave", "m_aha_1", "wave", "m_aha_1", "wave"}));
     EXPECT_EQ(h.CountLog(LogLevel::Warning), 1);  // the unhandled one, once
     EXPECT_TRUE(h.LogContains("AE_Nobody"));
+}
+
+TEST_F(SkeletonAnimationRun, APropFollowsTheBoneItHangsOn) {
+    auto roots = h.Spawn(R"({"entities": [
+        {"id": 1, "name": "rater", "transform": {"position": [2, 1, 0], "rotation": [0, 0, 90]},
+         "components": [{"type": "SkeletonAnimation", "skeletonData": "Animations/dino_1", "animationName": "xipaizi"}]},
+        {"id": 2, "name": "sign", "components": [{"type": "FollowBone", "skeleton": {"ref": 1}, "bone": "arm"}]},
+        {"id": 3, "name": "hat", "components": [{"type": "FollowBone", "skeleton": {"ref": 1}, "bone": "hat"}]}]})");
+    ASSERT_EQ(roots.size(), 3u);
+    h.Seconds(0.7);
+    auto* a = roots[0]->GetComponent<SkeletonAnimation>();
+    const Bone& arm = *a->skeleton()->FindBone("arm");
+    Vec3 expected = roots[0]->transform().TransformPoint({arm.world.tx, arm.world.ty, 0});
+    Vec3 at = roots[1]->transform().position();
+    EXPECT_NEAR(at.x, expected.x, 1e-4);
+    EXPECT_NEAR(at.y, expected.y, 1e-4);
+    // Turned with the character (90) and the raised arm.
+    EXPECT_NEAR(std::fabs(DeltaAngle(roots[1]->transform().eulerAngles().z, 90 + arm.worldRotation())), 0, 0.01);
+    EXPECT_GT(arm.worldRotation(), 60);
+    EXPECT_FALSE(roots[2]->GetComponent<FollowBone>()->Place());
+    EXPECT_TRUE(h.LogContains("no bone \"hat\""));
 }
 
 TEST_F(SkeletonAnimationRun, AMissingRigIsReportedAndNothingPlays) {
