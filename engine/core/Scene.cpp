@@ -25,7 +25,8 @@ Scene& Scene::Get() {
     return s;
 }
 
-Scene::Scene() = default;
+// The object table must outlive the scene: touching it first makes it destroyed last.
+Scene::Scene() { (void)Object::LiveCount(); }
 
 Entity* Scene::CreateEntity(std::string name, Entity* parent) {
     return Adopt(std::make_unique<Entity>(std::move(name)), parent);
