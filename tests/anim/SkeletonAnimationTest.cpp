@@ -11,6 +11,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Json.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace sr::test {
 namespace {
@@ -83,6 +84,12 @@ TEST_F(SkeletonAnimationRun, SwitchedOffItHoldsThePoseAndResumesWhereItWas) {
     a->enabled(true);
     h.Frames(3);
     EXPECT_GT(a->state()->GetCurrent(0)->trackTime(), time);
+    // Game time stopped (the confirmation view) stops the characters too.
+    Time::timeScale(0);
+    time = a->state()->GetCurrent(0)->trackTime();
+    h.Frames(5);
+    EXPECT_FLOAT_EQ(a->state()->GetCurrent(0)->trackTime(), time);
+    Time::timeScale(1);
 }
 
 TEST_F(SkeletonAnimationRun, TheRendererCoversThePosedParts) {
