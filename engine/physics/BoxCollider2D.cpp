@@ -19,4 +19,9 @@ void BoxCollider2D::BuildShapes(ShapeBuilder& b) const {
     b.Polygon(pts);
 }
 
+void BoxCollider2D::Describe(void (*mix)(uint64_t&, float), uint64_t& h) const {
+    mix(h, size.x);
+    mix(h, size.y);
+}
+
 }  // namespace sr

@@ -24,4 +24,9 @@ void ChainCollider2D::BuildShapes(ShapeBuilder& b) const {
     b.Chain(p, loop);
 }
 
+void ChainCollider2D::Describe(void (*mix)(uint64_t&, float), uint64_t& h) const {
+    for (Vec2 p : points) mix(h, p.x), mix(h, p.y);
+    mix(h, loop ? 1.f : 0.f);
+}
+
 }  // namespace sr

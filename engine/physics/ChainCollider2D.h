@@ -16,6 +16,7 @@ public:
 
 protected:
     void BuildShapes(ShapeBuilder& b) const override;
+    void Describe(void (*mix)(uint64_t&, float), uint64_t& h) const override;
 };
 
 }  // namespace sr

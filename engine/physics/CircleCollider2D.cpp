@@ -14,4 +14,8 @@ void CircleCollider2D::Reflect(Fields& f) {
 
 void CircleCollider2D::BuildShapes(ShapeBuilder& b) const { b.Circle(offset, radius); }
 
+void CircleCollider2D::Describe(void (*mix)(uint64_t&, float), uint64_t& h) const {
+    mix(h, radius);
+}
+
 }  // namespace sr

@@ -93,6 +93,7 @@ void Collider2D::Attach() {
     BuildShapes(builder);
     m_version = transform().version();
     m_scale = transform().lossyScale();
+    m_signature = Signature();
     m_attached = true;
     w->AddCollider(*this);
     if (m_host) m_host->ApplyMass();
@@ -124,6 +125,23 @@ bool Collider2D::HostMoved() const {
     for (int i = 0; i < 6; ++i)
         if (std::fabs(v[i] - m_hostPose[i]) > 1e-4f) return true;
     return false;
+}
+
+static void Mix(uint64_t& h, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+}
+
+uint64_t Collider2D::Signature() const {
+    uint64_t h = 14695981039346656037ull;
+    Mix(h, isTrigger ? 1.f : 0.f);
+    Mix(h, offset.x);
+    Mix(h, offset.y);
+    Mix(h, friction);
+    Mix(h, bounciness);
+    Describe(&Mix, h);
+    return h;
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {

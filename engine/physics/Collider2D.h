@@ -2,7 +2,8 @@
 // Collider2D: the outline an entity touches with. It belongs to the nearest Rigidbody2D on
 // its entity or above it; without one it stands still in the world (a static collider).
 // Tag and layer are the entity's. Disabling it, making it a trigger, changing its layer or
-// destroying it while it touches something raises the matching exit at once.
+// destroying it while it touches something raises the matching exit at once. A change of
+// shape (its fields, offset or the entity's scale) rebuilds it: its touches end and start anew.
 #include <cstdint>
 #include <vector>
 
@@ -40,12 +41,15 @@ public:
     // World-space bounds of the collider's fixtures (min, max); empty when not in the world.
     bool Bounds(Vec2& min, Vec2& max) const;
 
-    // Rebuild the fixtures after a change of shape fields made from code.
+    // Rebuilds the fixtures now. Fields changed from code are picked up by the next fixed
+    // step anyway; this makes the change (and the exits it causes) immediate.
     void Refresh();
 
 protected:
     // Outline in the entity's local space, offset included.
     virtual void BuildShapes(ShapeBuilder& b) const = 0;
+    // Feeds the shape's fields to `mix`, so that a change made from code is noticed.
+    virtual void Describe(void (*mix)(uint64_t&, float), uint64_t& h) const = 0;
 
 private:
     friend class PhysicsWorld;
@@ -53,6 +57,7 @@ private:
     void Attach();
     void Detach();
     bool HostMoved() const;  // pose relative to the host body changed since the fixtures were made
+    uint64_t Signature() const;
 
     std::vector<b2Fixture*> m_fixtures;
     b2Body* m_ownBody = nullptr;   // static body when no Rigidbody2D hosts this collider
@@ -61,6 +66,7 @@ private:
     uint64_t m_version = 0;        // transform version the fixtures were built from
     float m_hostPose[6] = {};      // collider-to-host map the fixtures were built from
     Vec3 m_scale{1, 1, 1};         // entity scale the fixtures were built with
+    uint64_t m_signature = 0;      // of the fields the fixtures were built from
     bool m_attached = false;
 };
 

@@ -23,4 +23,8 @@ void EdgeCollider2D::BuildShapes(ShapeBuilder& b) const {
     b.Edges(p);
 }
 
+void EdgeCollider2D::Describe(void (*mix)(uint64_t&, float), uint64_t& h) const {
+    for (Vec2 p : points) mix(h, p.x), mix(h, p.y);
+}
+
 }  // namespace sr

@@ -425,6 +425,10 @@ void PhysicsWorld::SyncIn() {
     }
     m_rebuild.clear();
     for (Collider2D* c : m_colliders) {
+        if (c->Signature() != c->m_signature) {  // fields written directly
+            m_rebuild.push_back(c);
+            continue;
+        }
         uint64_t v = c->transform().version();
         if (v == c->m_version) continue;
         c->m_version = v;

@@ -135,6 +135,25 @@ TEST_F(Contacts, BecomingATriggerEndsTheCollisionAndStartsATrigger) {
     EXPECT_EQ(bl->Count("CE:ground"), 1);
 }
 
+TEST_F(Contacts, FieldsWrittenDirectlyTakeEffectAtTheNextStep) {
+    Entity* ground = Ground();
+    Entity* ball = RestingBall();
+    auto* bl = ball->AddComponent<ContactLog>();
+    Steps(20);
+    auto* circle = ball->GetComponent<CircleCollider2D>();
+    circle->radius = 1;  // grows where it rests
+    Steps(20);
+    EXPECT_NEAR(ball->transform().position().y, 1, 0.03);
+    // A new shape: the old touch ends and the new one starts.
+    EXPECT_EQ(bl->Count("CX:ground"), 1);
+    EXPECT_EQ(bl->Count("CE:ground"), 2);
+    ground->GetComponent<BoxCollider2D>()->isTrigger = true;
+    Steps(1);
+    EXPECT_EQ(bl->Count("CX:ground"), 2);
+    Steps(1);
+    EXPECT_EQ(bl->Count("TE:ground"), 1);
+}
+
 // Turns its own collider off on the first touch, as a snowball does when it hits.
 struct SelfDisabler : Component {
     int enters = 0;
