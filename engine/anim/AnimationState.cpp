@@ -123,10 +123,9 @@ void AnimationState::Begin(Track& t, std::shared_ptr<TrackEntry> next, std::vect
         t.current->m_ended = true;
         notices.push_back({Notice::End, t.current});
     }
-    next->mixDuration = GetMix(previous, *next->m_animation);
     t.from = t.shown;
     t.mixTime = 0;
-    t.mixDuration = t.from.empty() ? 0 : next->mixDuration;
+    next->mixDuration = t.from.empty() ? 0 : GetMix(previous, *next->m_animation);
     t.current = next;
     next->m_started = true;
     notices.push_back({Notice::Start, next});
@@ -217,8 +216,8 @@ void AnimationState::Apply(Skeleton& skeleton) {
         e.m_resetSlots = false;
         skeleton.Apply(e.animation(), e.animationTime());
         if (i == 0) {
-            if (t.mixDuration > 0 && t.mixTime < t.mixDuration && t.from.size() == bones.size()) {
-                float k = std::max(0.f, t.mixTime / t.mixDuration);
+            if (e.mixDuration > 0 && t.mixTime < e.mixDuration && t.from.size() == bones.size()) {
+                float k = std::max(0.f, t.mixTime / e.mixDuration);
                 // Smoothstep the fade so motion eases out of the old pose and into the new.
                 k = k * k * (3 - 2 * k);
                 for (size_t b = 0; b < bones.size(); ++b) {

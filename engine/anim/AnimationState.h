@@ -29,7 +29,7 @@ public:
     int track() const { return m_track; }
     bool loop = false;
     float timeScale = 1;
-    float mixDuration = 0;  // cross-fade in from the previous pose, seconds
+    float mixDuration = 0;  // cross-fade in from the previous pose, seconds; may be changed
     float delay() const { return m_delay; }
     float trackTime() const { return m_time; }  // seconds since it started
     float animationTime() const;                 // position within the animation
@@ -76,7 +76,7 @@ private:
         std::shared_ptr<TrackEntry> current;
         std::deque<std::shared_ptr<TrackEntry>> queue;
         std::vector<BonePose> shown, from;  // last applied pose; pose faded from
-        float mixTime = 0, mixDuration = 0;
+        float mixTime = 0;
     };
     struct Notice {
         enum Kind { Start, Complete, End, Fire } kind;

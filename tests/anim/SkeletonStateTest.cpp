@@ -204,6 +204,13 @@ TEST_F(SkeletonState, ANewAnimationCrossFadesFromThePoseShown) {
     EXPECT_LT(mid, 119.f);
     Step(0.15f);
     EXPECT_NEAR(skeleton->FindBone("shoulder")->local.rotation, 30.f, 1e-4);
+    // An entry's fade can be cut short after it is set.
+    state->SetMix("idle", "swing", 0.3f);
+    auto swing = state->SetAnimation(0, "swing", false);
+    EXPECT_FLOAT_EQ(swing->mixDuration, 0.3f);
+    swing->mixDuration = 0;
+    Step(0.1f);
+    EXPECT_NEAR(skeleton->FindBone("shoulder")->local.rotation, 30.f + 9.f, 1e-4);
 }
 
 TEST_F(SkeletonState, UnknownAnimationIsRefusedWithAWarning) {
