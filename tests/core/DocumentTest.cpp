@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "EngineHarness.h"
 #include "Probe.h"
 #include "engine/core/Document.h"
@@ -119,6 +122,34 @@ TEST(Documents, SetOverridesApplyToEveryComponentOfThatType) {
     EngineHarness h(o);
     Entity* root = h.Spawn(kTemplate)[0];
     EXPECT_EQ(root->GetComponent<Probe>()->label, "from-command-line");
+}
+
+}  // namespace
+}  // namespace sr::test
+
+namespace sr::test {
+namespace {
+
+TEST(Documents, AsyncSceneLoadWaitsForActivationAndRaisesTheNotificationOnce) {
+    EngineHarness h;
+    std::string dir = h.TempPath("scenes");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/meadow.json") << R"({"entities":[{"id":1,"name":"meadow-root"}]})";
+    Scene::Get().SetSceneDirectory(dir);
+    std::vector<std::string> loaded;
+    Scene::Get().sceneLoaded().Add([&](const std::string& n) { loaded.push_back(n); });
+    auto load = Scene::Get().LoadSceneAsync("meadow");
+    load->allowSceneActivation = false;
+    h.Frames(3);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    EXPECT_EQ(Scene::Get().Find("meadow-root"), nullptr);
+    load->allowSceneActivation = true;
+    h.Frame();
+    EXPECT_TRUE(load->isDone());
+    EXPECT_NE(Scene::Get().Find("meadow-root"), nullptr);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"meadow"}));
+    EXPECT_EQ(h.TraceEvents("scene").size(), 1u);
 }
 
 }  // namespace
