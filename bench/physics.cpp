@@ -136,7 +136,11 @@ struct RawWorld {
         b2Body* car = world.CreateBody(&bd);
         b2PolygonShape box;
         box.SetAsBox(1.2f, 0.25f);
-        car->CreateFixture(&box, 1.f);
+        b2FixtureDef bf;
+        bf.shape = &box;
+        bf.density = 1;
+        bf.friction = 0.4f;  // Collider2D's default
+        car->CreateFixture(&bf);
         ScaleMass(car, 6);
         for (int i = 0; i < 2; ++i) {
             float x = i == 0 ? -0.9f : 0.9f;

@@ -19,9 +19,8 @@ void BoxCollider2D::BuildShapes(ShapeBuilder& b) const {
     b.Polygon(pts);
 }
 
-void BoxCollider2D::Describe(void (*mix)(uint64_t&, float), uint64_t& h) const {
-    mix(h, size.x);
-    mix(h, size.y);
+void BoxCollider2D::Describe(std::vector<float>& out) const {
+    out.insert(out.end(), {size.x, size.y});
 }
 
 }  // namespace sr

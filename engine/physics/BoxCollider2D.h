@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/physics/Collider2D.h"
 
 namespace sr {
@@ -10,7 +12,7 @@ public:
 
 protected:
     void BuildShapes(ShapeBuilder& b) const override;
-    void Describe(void (*mix)(uint64_t&, float), uint64_t& h) const override;
+    void Describe(std::vector<float>& out) const override;
 };
 
 }  // namespace sr

@@ -24,9 +24,9 @@ void ChainCollider2D::BuildShapes(ShapeBuilder& b) const {
     b.Chain(p, loop);
 }
 
-void ChainCollider2D::Describe(void (*mix)(uint64_t&, float), uint64_t& h) const {
-    for (Vec2 p : points) mix(h, p.x), mix(h, p.y);
-    mix(h, loop ? 1.f : 0.f);
+void ChainCollider2D::Describe(std::vector<float>& out) const {
+    out.push_back(loop ? 1.f : 0.f);
+    for (Vec2 p : points) out.insert(out.end(), {p.x, p.y});
 }
 
 }  // namespace sr

@@ -14,8 +14,8 @@ void CircleCollider2D::Reflect(Fields& f) {
 
 void CircleCollider2D::BuildShapes(ShapeBuilder& b) const { b.Circle(offset, radius); }
 
-void CircleCollider2D::Describe(void (*mix)(uint64_t&, float), uint64_t& h) const {
-    mix(h, radius);
+void CircleCollider2D::Describe(std::vector<float>& out) const {
+    out.push_back(radius);
 }
 
 }  // namespace sr

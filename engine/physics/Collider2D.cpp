@@ -93,7 +93,7 @@ void Collider2D::Attach() {
     BuildShapes(builder);
     m_version = transform().version();
     m_scale = transform().lossyScale();
-    m_signature = Signature();
+    Snapshot(m_built);
     m_attached = true;
     w->AddCollider(*this);
     if (m_host) m_host->ApplyMass();
@@ -127,21 +127,16 @@ bool Collider2D::HostMoved() const {
     return false;
 }
 
-static void Mix(uint64_t& h, float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    h = (h ^ bits) * 1099511628211ull;
+void Collider2D::Snapshot(std::vector<float>& out) const {
+    out.clear();
+    out.insert(out.end(), {isTrigger ? 1.f : 0.f, offset.x, offset.y, friction, bounciness});
+    Describe(out);
 }
 
-uint64_t Collider2D::Signature() const {
-    uint64_t h = 14695981039346656037ull;
-    Mix(h, isTrigger ? 1.f : 0.f);
-    Mix(h, offset.x);
-    Mix(h, offset.y);
-    Mix(h, friction);
-    Mix(h, bounciness);
-    Describe(&Mix, h);
-    return h;
+bool Collider2D::FieldsChanged() const {
+    thread_local std::vector<float> now;
+    Snapshot(now);
+    return now.size() != m_built.size() || std::memcmp(now.data(), m_built.data(), now.size() * sizeof(float)) != 0;
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {

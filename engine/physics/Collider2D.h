@@ -48,8 +48,8 @@ public:
 protected:
     // Outline in the entity's local space, offset included.
     virtual void BuildShapes(ShapeBuilder& b) const = 0;
-    // Feeds the shape's fields to `mix`, so that a change made from code is noticed.
-    virtual void Describe(void (*mix)(uint64_t&, float), uint64_t& h) const = 0;
+    // Appends the shape's fields, so that a change made from code is noticed.
+    virtual void Describe(std::vector<float>& out) const = 0;
 
 private:
     friend class PhysicsWorld;
@@ -57,7 +57,8 @@ private:
     void Attach();
     void Detach();
     bool HostMoved() const;  // pose relative to the host body changed since the fixtures were made
-    uint64_t Signature() const;
+    void Snapshot(std::vector<float>& out) const;
+    bool FieldsChanged() const;
 
     std::vector<b2Fixture*> m_fixtures;
     b2Body* m_ownBody = nullptr;   // static body when no Rigidbody2D hosts this collider
@@ -66,7 +67,7 @@ private:
     uint64_t m_version = 0;        // transform version the fixtures were built from
     float m_hostPose[6] = {};      // collider-to-host map the fixtures were built from
     Vec3 m_scale{1, 1, 1};         // entity scale the fixtures were built with
-    uint64_t m_signature = 0;      // of the fields the fixtures were built from
+    std::vector<float> m_built;    // the fields the fixtures were built from
     bool m_attached = false;
 };
 

@@ -232,15 +232,16 @@ void PhysicsWorld::Dispatch() {
     m_events.clear();
     // Stay: every pair still touching that did not start in this step.
     m_stayKeys.clear();
-    for (auto& [key, p] : m_pairs)
-        if (p.touching && p.enteredStep != m_step) m_stayKeys.push_back(key);
-    for (uint64_t key : m_stayKeys) {
-        auto it = m_pairs.find(key);
-        if (it == m_pairs.end() || !it->second.touching) continue;
-        Pair& p = it->second;
+    for (auto& [key, p] : m_pairs) {
+        if (!p.touching || p.enteredStep == m_step) continue;
         Collider2D* ca = p.a.get();
         Collider2D* cb = p.b.get();
-        if (!ca || !cb || (!Listens(*ca) && !Listens(*cb))) continue;  // nobody to tell
+        if (ca && cb && (Listens(*ca) || Listens(*cb))) m_stayKeys.push_back(key);  // else nobody to tell
+    }
+    for (uint64_t key : m_stayKeys) {
+        auto it = m_pairs.find(key);  // a hook may have ended it meanwhile
+        if (it == m_pairs.end() || !it->second.touching) continue;
+        Pair& p = it->second;
         m_stay.key = key;
         m_stay.phase = Phase::Stay;
         m_stay.trigger = p.trigger;
@@ -425,7 +426,7 @@ void PhysicsWorld::SyncIn() {
     }
     m_rebuild.clear();
     for (Collider2D* c : m_colliders) {
-        if (c->Signature() != c->m_signature) {  // fields written directly
+        if (c->FieldsChanged()) {  // written directly
             m_rebuild.push_back(c);
             continue;
         }
@@ -478,6 +479,8 @@ void PhysicsWorld::SyncOut() {
         }
         b2Vec2 pos = b->GetPosition();
         float angle = b->GetAngle() * kRad2Deg;
+        if (pos.x == rb->m_lastX && pos.y == rb->m_lastY && angle == rb->m_lastAngle && t.version() == rb->m_version)
+            continue;  // at rest, and nothing moved its entity
         WritePose(t, FromB2(pos), angle);
         rb->m_lastX = pos.x, rb->m_lastY = pos.y, rb->m_lastAngle = angle;
         rb->m_version = t.version();

@@ -24,8 +24,8 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& b) const {
     b.Polygon(p);
 }
 
-void PolygonCollider2D::Describe(void (*mix)(uint64_t&, float), uint64_t& h) const {
-    for (Vec2 p : points) mix(h, p.x), mix(h, p.y);
+void PolygonCollider2D::Describe(std::vector<float>& out) const {
+    for (Vec2 p : points) out.insert(out.end(), {p.x, p.y});
 }
 
 }  // namespace sr

@@ -14,7 +14,7 @@ public:
 
 protected:
     void BuildShapes(ShapeBuilder& b) const override;
-    void Describe(void (*mix)(uint64_t&, float), uint64_t& h) const override;
+    void Describe(std::vector<float>& out) const override;
 };
 
 }  // namespace sr

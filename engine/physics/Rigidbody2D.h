@@ -2,6 +2,8 @@
 // Rigidbody2D: a Box2D body that moves its entity. Moving the entity (or a parent) from code
 // moves the body; after each fixed step the body writes its pose back. Colliders on this
 // entity and below it (down to the next body) are its shape. Angles are degrees.
+// Data fields: "bodyType" ("Dynamic", "Kinematic", "Static"), "simulated", "mass", "drag",
+// "angularDrag", "gravityScale", "constraints" ("FreezeRotation", ...), "centerOfMass".
 #include <cstdint>
 
 #include "engine/core/Component.h"
