@@ -4,16 +4,11 @@
 #include <limits>
 
 #include "engine/core/Math.h"
+#include "engine/render/Bounds.h"  // Ray
 
 namespace sr {
 
 class MeshCollider;
-
-struct Ray {
-    Vec3 origin;
-    Vec3 direction;  // need not be normalised
-    Vec3 GetPoint(float distance) const { return origin + direction.Normalized() * distance; }
-};
 
 struct RaycastHit {
     MeshCollider* collider = nullptr;
@@ -27,7 +22,8 @@ struct RaycastHit {
 class Physics {
 public:
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
-    // The nearest mesh collider hit within maxDistance on the given layers.
+    // The nearest mesh collider hit within maxDistance on the given layers (the ray's
+    // direction is normalised here if it is not already).
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, int layerMask = -1);
     // Engine use: the live mesh colliders.
     static void Register(MeshCollider& c, bool live);
