@@ -23,6 +23,10 @@ bool Accepts(const b2Fixture* f, int mask) {
 }
 }  // namespace
 
+// The names exist from start-up, so documents read before any world runs (tools, checks)
+// know them too.
+[[maybe_unused]] static const bool g_layersDefined = (Physics2D::DefineProjectLayers(), true);
+
 void Physics2D::DefineProjectLayers() {
     const std::pair<int, const char*> layers[] = {
         {kDefault, "Default"}, {kUI, "UI"}, {kIgronBus, "IgronBus"}, {kFuck, "Fuck"}};
