@@ -5,6 +5,8 @@
 
 namespace sr {
 
+// Angles, limits and motor speed are this body's turn against the connected body (or the
+// world), counter-clockwise positive.
 struct JointAngleLimits2D {
     float min = 0, max = 359;  // degrees
     void Reflect(Fields& f);
@@ -24,6 +26,12 @@ public:
 
 protected:
     b2Joint* Create(b2Body& a, b2Body& b, Vec2 worldAnchorA, Vec2 worldAnchorB) override;
+    void SyncFields() override;
+
+private:
+    bool m_appliedUseMotor = false, m_appliedUseLimits = false;
+    JointMotor2D m_appliedMotor;
+    JointAngleLimits2D m_appliedLimits;
 };
 
 }  // namespace sr

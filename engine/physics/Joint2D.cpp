@@ -54,10 +54,20 @@ void Joint2D::Rebuild() {
         worldB = connectedAnchor;
     }
     m_joint = Create(*a, *b, worldA, worldB);
+    m_builtBody = connectedBody.id();
+    m_builtAnchor = anchor;
+    m_builtConnectedAnchor = connectedAnchor;
+    m_builtCollision = enableCollision;
     if (m_joint) {
         m_joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
         w->AddJoint(*this);
     }
+}
+
+void Joint2D::SyncFields() {
+    if (!(connectedBody.id() == m_builtBody) || !(anchor == m_builtAnchor) ||
+        !(connectedAnchor == m_builtConnectedAnchor) || enableCollision != m_builtCollision)
+        Rebuild();
 }
 
 void Joint2D::Destroy() {

@@ -40,12 +40,18 @@ public:
 
 protected:
     virtual b2Joint* Create(b2Body& a, b2Body& b, Vec2 worldAnchorA, Vec2 worldAnchorB) = 0;
+    // Called each fixed step: applies fields that code wrote directly.
+    virtual void SyncFields();
     b2Joint* m_joint = nullptr;
 
 private:
     friend class PhysicsWorld;
     void Destroy();
     b2Body* m_ground = nullptr;  // world anchor when nothing is connected
+    // what the joint was built from
+    ObjectId m_builtBody;
+    Vec2 m_builtAnchor{}, m_builtConnectedAnchor{};
+    bool m_builtCollision = false;
 };
 
 }  // namespace sr

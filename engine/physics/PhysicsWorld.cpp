@@ -447,6 +447,9 @@ void PhysicsWorld::SyncIn() {
         }
     }
     for (Collider2D* c : m_rebuild) c->Refresh();
+    m_jointScratch = m_joints;  // a rebuild re-registers the joint
+    for (Joint2D* j : m_jointScratch)
+        if (std::find(m_joints.begin(), m_joints.end(), j) != m_joints.end()) j->SyncFields();
 }
 
 void PhysicsWorld::SyncOut() {

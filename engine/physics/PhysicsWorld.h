@@ -123,6 +123,7 @@ private:
     std::vector<Ref<Component>> m_targets;
     std::vector<std::pair<Collider2D*, Collider2D*>> m_found;
     std::vector<Collider2D*> m_rebuild;
+    std::vector<Joint2D*> m_jointScratch;
 };
 
 }  // namespace sr

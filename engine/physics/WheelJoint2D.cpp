@@ -35,14 +35,26 @@ b2Joint* WheelJoint2D::Create(b2Body& a, b2Body& b, Vec2 worldA, Vec2 worldB) {
     d.motorSpeed = motor.motorSpeed * kDeg2Rad;
     d.maxMotorTorque = motor.maxMotorTorque;
     m_builtAngle = suspension.angle;
+    m_appliedMotor = motor;
+    m_appliedUseMotor = useMotor;
     m_joint = a.GetWorld()->CreateJoint(&d);
     ApplySpring();
     return m_joint;
 }
 
+void WheelJoint2D::SyncFields() {
+    Joint2D::SyncFields();
+    if (!m_joint) return;
+    if (!(suspension == m_applied)) SetSuspension(suspension);
+    if (useMotor != m_appliedUseMotor) SetUseMotor(useMotor);
+    if (motor.motorSpeed != m_appliedMotor.motorSpeed || motor.maxMotorTorque != m_appliedMotor.maxMotorTorque)
+        SetMotor(motor);
+}
+
 void WheelJoint2D::ApplySpring() {
     auto* j = static_cast<b2WheelJoint*>(m_joint);
     if (!j) return;
+    m_applied = suspension;
     if (suspension.frequency > 0) {
         float stiffness, damping;
         b2LinearStiffness(stiffness, damping, suspension.frequency, suspension.dampingRatio, j->GetBodyA(), j->GetBodyB());
@@ -61,6 +73,7 @@ void WheelJoint2D::ApplySpring() {
 
 void WheelJoint2D::SetSuspension(const JointSuspension2D& s) {
     bool turned = s.angle != m_builtAngle;
+    m_applied = s;
     suspension = s;
     if (!m_joint) return;
     if (turned) {
@@ -76,11 +89,13 @@ void WheelJoint2D::SetSuspension(const JointSuspension2D& s) {
 
 void WheelJoint2D::SetUseMotor(bool on) {
     useMotor = on;
+    m_appliedUseMotor = on;
     if (auto* j = static_cast<b2WheelJoint*>(m_joint)) j->EnableMotor(on);
 }
 
 void WheelJoint2D::SetMotor(const JointMotor2D& m) {
     motor = m;
+    m_appliedMotor = m;
     if (auto* j = static_cast<b2WheelJoint*>(m_joint)) {
         j->SetMotorSpeed(m.motorSpeed * kDeg2Rad);
         j->SetMaxMotorTorque(m.maxMotorTorque);

@@ -1,7 +1,8 @@
 #pragma once
 // WheelJoint2D: a wheel on a sprung axle. The suspension slides along `angle` (degrees, in
-// the body's axes: 90 is straight up) and the motor turns the wheel; both can be read and
-// changed at any time.
+// the body's axes: 90 is straight up) and the motor turns the wheel (its speed against the
+// body, counter-clockwise positive: negative rolls a wheel to the right). Both can be read
+// and changed at any time, through the setters or by writing the fields.
 #include "engine/physics/Joint2D.h"
 
 namespace sr {
@@ -31,10 +32,14 @@ public:
 
 protected:
     b2Joint* Create(b2Body& a, b2Body& b, Vec2 worldAnchorA, Vec2 worldAnchorB) override;
+    void SyncFields() override;
 
 private:
     void ApplySpring();
     float m_builtAngle = 90;
+    JointSuspension2D m_applied;
+    JointMotor2D m_appliedMotor;
+    bool m_appliedUseMotor = false;
 };
 
 }  // namespace sr

@@ -119,10 +119,12 @@ TEST_F(Vehicle, SuspensionIsReadableAndWritableWhileDriving) {
     Steps(60);
     float softSag = joints[0]->jointTranslation();
     JointSuspension2D stiff{0.7f, 12, 90};
-    for (auto* j : joints) j->SetSuspension(stiff);
+    joints[0]->SetSuspension(stiff);
+    joints[1]->suspension = stiff;  // a field written directly counts from the next step
     EXPECT_EQ(joints[0]->GetSuspension(), stiff);
     Steps(60);
     float stiffSag = joints[0]->jointTranslation();
+    EXPECT_NEAR(joints[1]->jointTranslation(), stiffSag, 0.01);
     EXPECT_GT(stiffSag, 0);
     EXPECT_GT(softSag, stiffSag * 4);  // much deeper on soft springs
 
@@ -152,6 +154,11 @@ TEST_F(Vehicle, HingeHoldsUntilDisabled) {
     balloon->GetComponent<Rigidbody2D>()->velocity({3, 0});
     Steps(100);
     EXPECT_NEAR(Vec2::Distance(balloon->transform().position().xy(), {0, 6}), 1, 0.02);
+    // A motor switched on from code turns it about the pin.
+    hinge->useMotor = true;
+    hinge->motor = {90, 1000};
+    Steps(50);
+    EXPECT_NEAR(balloon->GetComponent<Rigidbody2D>()->angularVelocity(), 90, 1);
     hinge->enabled(false);
     EXPECT_FALSE(hinge->isConnected());
     Steps(50);
