@@ -68,6 +68,8 @@ private:
     float m_hostPose[6] = {};      // collider-to-host map the fixtures were built from
     Vec3 m_scale{1, 1, 1};         // entity scale the fixtures were built with
     std::vector<float> m_built;    // the fields the fixtures were built from
+    uint32_t m_listenStep = 0;     // the step m_listens was found in
+    bool m_listens = false;
     bool m_attached = false;
 };
 

@@ -236,7 +236,7 @@ void PhysicsWorld::Dispatch() {
         if (!p.touching || p.enteredStep == m_step) continue;
         Collider2D* ca = p.a.get();
         Collider2D* cb = p.b.get();
-        if (ca && cb && (Listens(*ca) || Listens(*cb))) m_stayKeys.push_back(key);  // else nobody to tell
+        if (ca && cb && (ListensThisStep(*ca) || ListensThisStep(*cb))) m_stayKeys.push_back(key);  // else nobody to tell
     }
     for (uint64_t key : m_stayKeys) {
         auto it = m_pairs.find(key);  // a hook may have ended it meanwhile
@@ -285,6 +285,14 @@ bool PhysicsWorld::Listens(const Collider2D& c) {
     if (AnyListener(c.entity())) return true;
     Rigidbody2D* rb = c.m_host;
     return rb && &rb->entity() != &c.entity() && AnyListener(rb->entity());
+}
+
+bool PhysicsWorld::ListensThisStep(Collider2D& c) const {
+    if (c.m_listenStep != m_step) {
+        c.m_listenStep = m_step;
+        c.m_listens = Listens(c);
+    }
+    return c.m_listens;
 }
 
 void PhysicsWorld::Send(Collider2D& self, Collider2D& other, const Event& e, bool selfIsA) {

@@ -97,6 +97,7 @@ private:
     void Dispatch();
     void Raise(Event& e);
     static bool Listens(const Collider2D& c);  // a component on its entity or body hears contacts
+    bool ListensThisStep(Collider2D& c) const;  // the same, found once a step (a collider has many pairs)
     void Snapshot(Event& e, b2Contact* c) const;
     void Send(Collider2D& self, Collider2D& other, const Event& e, bool selfIsA);
 
