@@ -11,24 +11,12 @@ namespace sr {
 
 namespace {
 // Walks a component's reflection looking only at methods.
-class MethodFinder final : public Fields {
+class MethodFinder final : public MethodVisitor {
 public:
     explicit MethodFinder(std::string_view name) : m_name(name) {}
     std::function<void(Component&)> plain;
     std::function<void(Component&, const std::string&)> withText;
 
-    void Bool(std::string_view, bool&, int) override {}
-    void Int(std::string_view, int32_t&, int) override {}
-    void Float(std::string_view, float&, int) override {}
-    void Double(std::string_view, double&, int) override {}
-    void String(std::string_view, std::string&, int) override {}
-    void Vector2(std::string_view, Vec2&, int) override {}
-    void Vector3(std::string_view, Vec3&, int) override {}
-    void Colour(std::string_view, Color&, int) override {}
-    void Enum(std::string_view, int32_t&, std::span<const EnumItem>, int) override {}
-    void Reference(std::string_view, RefField, int) override {}
-    void List(std::string_view, ListField&, int) override {}
-    void Struct(std::string_view, StructField&, int) override {}
     void Method(std::string_view name, std::function<void(Component&)> fn) override {
         if (name == m_name) plain = std::move(fn);
     }

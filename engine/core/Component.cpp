@@ -25,22 +25,10 @@ RegistryData& registry() {
 using MethodTable = std::map<std::string, std::function<void(Component&)>, std::less<>>;
 
 // Collects the methods a class registers in Reflect; field visits are ignored.
-class MethodCollector final : public Fields {
+class MethodCollector final : public MethodVisitor {
 public:
     MethodTable& table;
     explicit MethodCollector(MethodTable& t) : table(t) {}
-    void Bool(std::string_view, bool&, int) override {}
-    void Int(std::string_view, int32_t&, int) override {}
-    void Float(std::string_view, float&, int) override {}
-    void Double(std::string_view, double&, int) override {}
-    void String(std::string_view, std::string&, int) override {}
-    void Vector2(std::string_view, Vec2&, int) override {}
-    void Vector3(std::string_view, Vec3&, int) override {}
-    void Colour(std::string_view, Color&, int) override {}
-    void Enum(std::string_view, int32_t&, std::span<const EnumItem>, int) override {}
-    void Reference(std::string_view, RefField, int) override {}
-    void List(std::string_view, ListField&, int) override {}
-    void Struct(std::string_view, StructField&, int) override {}
     void Method(std::string_view name, std::function<void(Component&)> fn) override {
         table.emplace(std::string(name), std::move(fn));
     }

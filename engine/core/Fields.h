@@ -110,6 +110,23 @@ public:
     void Visit(std::string_view name, T& v, int flags);
 };
 
+// A visitor that hears only the methods a class registers (method tables, animation events).
+class MethodVisitor : public Fields {
+public:
+    void Bool(std::string_view, bool&, int) override {}
+    void Int(std::string_view, int32_t&, int) override {}
+    void Float(std::string_view, float&, int) override {}
+    void Double(std::string_view, double&, int) override {}
+    void String(std::string_view, std::string&, int) override {}
+    void Vector2(std::string_view, Vec2&, int) override {}
+    void Vector3(std::string_view, Vec3&, int) override {}
+    void Colour(std::string_view, Color&, int) override {}
+    void Enum(std::string_view, int32_t&, std::span<const EnumItem>, int) override {}
+    void Reference(std::string_view, RefField, int) override {}
+    void List(std::string_view, ListField&, int) override {}
+    void Struct(std::string_view, StructField&, int) override {}
+};
+
 namespace detail {
 template <class T>
 struct IsRef : std::false_type {};
