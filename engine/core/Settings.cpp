@@ -7,6 +7,10 @@
 
 #include <SDL.h>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
+
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -175,6 +179,9 @@ bool Settings::Save() {
     FILE* f = std::fopen(tmp.c_str(), "wb");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f) ok = (std::fflush(f) == 0) && ok;
+#if defined(__unix__) || defined(__APPLE__)
+    if (f && ok) ok = fsync(fileno(f)) == 0;  // on disk before the rename makes it the store
+#endif
     if (f) ok = (std::fclose(f) == 0) && ok;
     std::error_code ec;
     if (ok) fs::rename(tmp, s.path, ec);
