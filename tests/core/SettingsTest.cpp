@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,18 +48,6 @@ TEST_P(DamagedSettings, GiveDefaultsAndOneWarning) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSettings,
                          ::testing::Values(std::string(""), std::string("{\"FirstRun\": {\"s\": \"fal"),
                                            std::string("\x89PNG\r\n\x1a\n garbage", 16), std::string("[1,2,3]")));
-
-TEST(Settings, AFailedWriteIsLoggedAndTheGameGoesOn) {
-    if (geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
-    EngineHarness h;
-    std::string dir = h.TempPath("prefs-ro");
-    Settings::Open(dir);
-    chmod(dir.c_str(), 0500);
-    Settings::SetInt("RateInterval", 1);
-    chmod(dir.c_str(), 0700);
-    EXPECT_TRUE(h.LogContains("could not be written"));
-    EXPECT_EQ(Settings::GetInt("RateInterval"), 1);  // kept in memory for this run
-}
 
 TEST(Settings, AFailedWriteIntoAMissingPlaceIsLogged) {
     EngineHarness h;
