@@ -57,6 +57,10 @@ Vec2 Input::mousePosition() { return g.mouse; }
 
 bool Input::GetBackKey() { return g.back; }
 bool Input::GetKeyDown(int key) { return std::find(g.keys.begin(), g.keys.end(), key) != g.keys.end(); }
+bool Input::anyKeyDown() {
+    return g.back || !g.keys.empty() ||
+           std::any_of(g.touches.begin(), g.touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
+}
 
 void Input::Queue(const InputEvent& e) { g.queue.push_back(e); }
 

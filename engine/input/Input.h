@@ -49,6 +49,8 @@ public:
     // The back key (Escape, Android back) went down this frame. Holding it is one press.
     static bool GetBackKey();
     static bool GetKeyDown(int sdlKeycode);
+    // Any key, the back key or a finger went down this frame.
+    static bool anyKeyDown();
 
     // --- engine use ---
     static void Queue(const InputEvent& e);

@@ -11,6 +11,14 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
     return it == m_textures.end() ? nullptr : it->second;
 }
 
+const std::string* Material::FindShader(std::string_view name) {
+    static const std::string known[] = {"Sprites/Default", "Unlit/Transparent", "Tarvel/Area Paint",
+                                        "Particles/Additive"};
+    for (const std::string& s : known)
+        if (s == name) return &s;
+    return nullptr;
+}
+
 bool Material::HasProperty(std::string_view property) const { return m_textures.count(property) > 0; }
 
 }  // namespace sr

@@ -26,6 +26,8 @@ public:
     std::shared_ptr<Texture> GetTexture(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
+    // The running renderer's shader of that name, listed above; null when it has none.
+    static const std::string* FindShader(std::string_view name);
     void mainTexture(std::shared_ptr<Texture> tex) { SetTexture("_MainTex", std::move(tex)); }
 
 private:

@@ -1,0 +1,7 @@
+#include "game/common/ParticleDepth.h"
+
+namespace sr {
+
+SR_COMPONENT(ParticleDepth);
+
+}  // namespace sr
