@@ -7,7 +7,11 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/AndroidActivity.h"
 #include "engine/platform/Application.h"
+#include "game/core/MgrAudio.h"
+#include "game/core/MgrBundle.h"
 #include "game/core/MgrData.h"
+#include "game/core/MgrPrefab.h"
+#include "game/core/MgrResource.h"
 #include "game/core/MgrScene.h"
 #include "game/core/MgrTool.h"
 
@@ -21,6 +25,10 @@ namespace {
 Ref<App> m_App;
 Ref<class MgrTool> m_MgrTool;
 Ref<class MgrData> m_MgrData;
+Ref<class MgrResource> m_MgrResource;
+Ref<class MgrBundle> m_MgrBundle;
+Ref<class MgrAudio> m_MgrAudio;
+Ref<class MgrPrefab> m_MgrPrefab;
 Ref<class MgrScene> m_MgrScene;
 bool g_building = false;
 }  // namespace
@@ -78,6 +86,26 @@ class MgrData& App::MgrData() {
     return *m_MgrData;
 }
 
+class MgrResource& App::MgrResource() {
+    CheckPreExist();
+    return *m_MgrResource;
+}
+
+class MgrBundle& App::MgrBundle() {
+    CheckPreExist();
+    return *m_MgrBundle;
+}
+
+class MgrAudio& App::MgrAudio() {
+    CheckPreExist();
+    return *m_MgrAudio;
+}
+
+class MgrPrefab& App::MgrPrefab() {
+    CheckPreExist();
+    return *m_MgrPrefab;
+}
+
 class MgrScene& App::MgrScene() {
     if (class MgrScene* s = m_MgrScene.get(); s && !s->entity().destroying()) return *s;
     Entity* e = Entity::Create("MgrScene");
@@ -123,6 +151,10 @@ void App::InitMgr() {
     if (Entity* data = entity().FindChild("MgrData")) m_MgrData = data->GetComponent<class MgrData>();
     if (!m_MgrData) Log::Error("The \"App\" template has no child \"MgrData\" with a MgrData component");
     m_MgrTool = &CreateMgr<class MgrTool>(entity(), "MgrTool");
+    m_MgrResource = &CreateMgr<class MgrResource>(entity(), "MgrResource");
+    m_MgrBundle = &CreateMgr<class MgrBundle>(entity(), "MgrBundle");
+    m_MgrAudio = &CreateMgr<class MgrAudio>(entity(), "MgrAudio");
+    m_MgrPrefab = &CreateMgr<class MgrPrefab>(entity(), "MgrPrefab");
 }
 
 void App::InitFPS() {
@@ -148,6 +180,10 @@ void App::ResetForTests() {
     m_App.reset();
     m_MgrTool.reset();
     m_MgrData.reset();
+    m_MgrResource.reset();
+    m_MgrBundle.reset();
+    m_MgrAudio.reset();
+    m_MgrPrefab.reset();
     m_MgrScene.reset();
     FirstRun = false;
 }

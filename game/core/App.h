@@ -12,6 +12,10 @@ namespace sr {
 class MgrTool;
 class MgrData;
 class MgrScene;
+class MgrResource;
+class MgrBundle;
+class MgrAudio;
+class MgrPrefab;
 
 class App : public Component {
 public:
@@ -32,6 +36,10 @@ public:
     static bool CheckPreExist();
     static class MgrTool& MgrTool();
     static class MgrData& MgrData();
+    static class MgrResource& MgrResource();
+    static class MgrBundle& MgrBundle();
+    static class MgrAudio& MgrAudio();
+    static class MgrPrefab& MgrPrefab();
     // The current scene's root; a plain one on an entity "MgrScene" when the scene has none.
     static class MgrScene& MgrScene();
     static void MgrScene(class MgrScene* scene);

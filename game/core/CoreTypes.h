@@ -18,8 +18,24 @@ enum class ExportType : int32_t {
 
 enum class AssetType : int32_t { Resource = 0, Bundle = 1 };
 
+// Where MgrPrefab takes a template from; Auto follows App._AssetType.
+enum class PrefabFrom : int32_t { Auto = 0, Resources = 1, Bundle = 2 };
+
+// The built-in resource folder MgrResource::Load looks in.
+enum class ResourceRoot : int32_t {
+    Root = 0,           // the name as given
+    JsonRoot = 1,       // "Jsons/"
+    PrefabRoot = 2,     // "Prefabs/"
+    AnimationRoot = 3,  // "Animations/"
+    TextureRoot = 4,    // "Textures/"
+    AudioRoot = 5,      // "Audios/"
+};
+
 }  // namespace sr
 
 SR_ENUM_NAMES(sr::ExportType, {0, "GoogleFree"}, {1, "GooglePaid"}, {2, "AmazonFree"}, {3, "AmazonPaid"},
               {4, "HuaWeiFree"}, {5, "HuaWeiPaid"}, {6, "ApplePay"});
 SR_ENUM_NAMES(sr::AssetType, {0, "Resource"}, {1, "Bundle"});
+SR_ENUM_NAMES(sr::PrefabFrom, {0, "Auto"}, {1, "Resources"}, {2, "Bundle"});
+SR_ENUM_NAMES(sr::ResourceRoot, {0, "Root"}, {1, "JsonRoot"}, {2, "PrefabRoot"}, {3, "AnimationRoot"},
+              {4, "TextureRoot"}, {5, "AudioRoot"});

@@ -1,0 +1,192 @@
+#include "game/core/MgrAudio.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/core/App.h"
+#include "game/core/MgrResource.h"
+#include "game/core/MgrTool.h"
+
+namespace sr {
+
+SR_COMPONENT(MgrAudio);
+
+Ref<Entity> MgrAudio::AudioRoot;
+
+namespace {
+constexpr std::string_view kEntityPrefix = "Audio:";
+}
+
+float HeardLength(const AudioClip& clip, float pitch) {
+    // The source plays pitch seconds of clip per second; a stopped pitch is heard as written.
+    return pitch > 0.f ? clip.length() / pitch : clip.length();
+}
+
+void MgrAudio::Reflect(Fields& f) {
+    f.state("AudioRoot", AudioRoot);
+}
+
+std::shared_ptr<AudioClip> MgrAudio::ClipOf(const std::string& clipName) const {
+    auto clip = App::MgrResource().Load<AudioClip>(clipName, ResourceRoot::AudioRoot);
+    if (!clip) Log::Warning("There is no this audio clip : " + clipName);
+    return clip;
+}
+
+AudioSource* MgrAudio::Live(std::map<std::string, Ref<AudioSource>>& map, const std::string& clipName) {
+    auto it = map.find(clipName);
+    if (it == map.end()) return nullptr;
+    AudioSource* source = it->second.get();
+    if (!source || source->destroyed() || source->entity().destroying()) {
+        map.erase(it);  // destroyed by other means: repaired here
+        return nullptr;
+    }
+    return source;
+}
+
+Entity& MgrAudio::SceneRoot() {
+    Entity* root = AudioRoot.get();
+    if (!root || root->destroying()) {
+        root = Entity::Create("Audio Root");
+        AudioRoot = root;
+    }
+    return *root;
+}
+
+void MgrAudio::Begin(AudioSource& source, std::shared_ptr<AudioClip> clip, const std::string& clipName, bool loop,
+                     float volume, float pitch, bool persistent) {
+    const float heard = HeardLength(*clip, pitch);
+    source.clip(std::move(clip));
+    source.loop = loop;
+    source.volume = volume;
+    source.pitch = pitch;
+    source.Play();
+    if (!loop) ScheduleCleanUp(clipName, heard, persistent, Ref<AudioSource>(source));
+}
+
+AudioSource* MgrAudio::PlayNamed(const std::string& clipName, bool loop, float volume, float pitch,
+                                 bool persistent) {
+    auto& map = persistent ? m_DontDestroyAudios : m_Audios;
+    if (AudioSource* existing = Live(map, clipName)) {
+        if (!existing->isPlaying()) existing->Play();
+        return existing;
+    }
+    auto clip = ClipOf(clipName);
+    if (!clip) return nullptr;
+    Entity* e = Entity::Create(std::string(kEntityPrefix) + clipName, persistent ? nullptr : &SceneRoot());
+    if (persistent) e->DontDestroyOnLoad();
+    auto* source = e->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->how = persistent ? "persistent" : "play";
+    map[clipName] = source;
+    Begin(*source, std::move(clip), clipName, loop, volume, pitch, persistent);
+    return source;
+}
+
+AudioSource* MgrAudio::Play(const std::string& clipName, bool loop, float volume, float pitch) {
+    return PlayNamed(clipName, loop, volume, pitch, false);
+}
+
+AudioSource* MgrAudio::Play(const std::string& clipName, float volume) { return Play(clipName, false, volume, 1.f); }
+
+AudioSource* MgrAudio::Play(Entity& go, const std::string& clipName, bool loop, float volume, float pitch) {
+    auto clip = ClipOf(clipName);
+    if (!clip) return nullptr;
+    auto* source = go.GetComponent<AudioSource>();
+    if (!source) {
+        source = go.AddComponent<AudioSource>();
+        source->playOnAwake = false;
+    }
+    source->how = "play";
+    if (!Live(m_Audios, clipName)) m_Audios[clipName] = source;
+    Begin(*source, std::move(clip), clipName, loop, volume, pitch, false);
+    return source;
+}
+
+AudioSource* MgrAudio::Play(Entity& go, const std::string& clipName, float volume) {
+    return Play(go, clipName, false, volume, 1.f);
+}
+
+AudioSource* MgrAudio::DontDestroyPlay(const std::string& clipName, bool loop, float volume, float pitch) {
+    return PlayNamed(clipName, loop, volume, pitch, true);
+}
+
+AudioSource* MgrAudio::MultPlay(const std::string& clipName, float volume, float pitch) {
+    auto clip = ClipOf(clipName);
+    if (!clip) return nullptr;
+    Entity* e = Entity::Create(std::string(kEntityPrefix) + clipName, &SceneRoot());
+    auto* source = e->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->how = "mult";
+    const float heard = HeardLength(*clip, pitch);
+    source->clip(std::move(clip));
+    source->loop = false;
+    source->volume = volume;
+    source->pitch = pitch;
+    source->Play();
+    Destroy(e, heard);
+    return source;
+}
+
+AudioSource* MgrAudio::RandomPlay(const std::vector<std::string>& clipNames, bool loop) {
+    if (clipNames.empty()) return nullptr;
+    const std::string& name = clipNames[size_t(Random::Range(0, int(clipNames.size())))];
+    return loop ? Play(name, true, 1.f, 1.f) : MultPlay(name, 1.f, 1.f);
+}
+
+AudioSource* MgrAudio::GetAudio(const std::string& clipName) {
+    AudioSource* source = Live(m_Audios, clipName);
+    if (source) source->Pause();
+    return source;
+}
+
+void MgrAudio::Pause(const std::string& clipName) {
+    if (AudioSource* source = Live(m_Audios, clipName)) source->Pause();
+}
+
+void MgrAudio::Stop(const std::string& clipName) {
+    if (AudioSource* source = Live(m_Audios, clipName)) source->Stop();
+}
+
+bool MgrAudio::IsPlaying(const std::string& clipName) {
+    if (AudioSource* source = Live(m_Audios, clipName)) return source->isPlaying();
+    if (AudioSource* source = Live(m_DontDestroyAudios, clipName)) return source->isPlaying();
+    return false;
+}
+
+void MgrAudio::DestroyAudio(const std::string& clipName, float delay, bool dontDestroyAudio) {
+    ScheduleCleanUp(clipName, delay, dontDestroyAudio, {});
+}
+
+void MgrAudio::ScheduleCleanUp(const std::string& clipName, float delay, bool dontDestroyAudio,
+                               Ref<AudioSource> only) {
+    // On MgrTool, so the scene change that clears it cancels what is pending.
+    App::MgrTool().StartRoutine(IE_DestroyAudio(Ref<MgrAudio>(this), clipName, delay, dontDestroyAudio, only));
+}
+
+Routine MgrAudio::IE_DestroyAudio(Ref<MgrAudio> self, std::string clipName, float delay, bool dontDestroyAudio,
+                                  Ref<AudioSource> only) {
+    const int frame = Time::frameCount();
+    co_await WaitForSeconds(delay);
+    if (Time::frameCount() == frame) co_await NextFrame();
+    if (MgrAudio* audio = self.get()) audio->RemoveNow(clipName, dontDestroyAudio, only);
+}
+
+void MgrAudio::RemoveNow(const std::string& clipName, bool dontDestroyAudio, Ref<AudioSource> only) {
+    auto& map = dontDestroyAudio ? m_DontDestroyAudios : m_Audios;
+    auto it = map.find(clipName);
+    if (it == map.end()) return;
+    const bool anySource = !only.id();
+    if (!anySource && !(it->second == only)) return;  // the name has a newer source now
+    if (AudioSource* source = it->second.get(); source && !source->destroyed()) {
+        if (source->entity().name.starts_with(kEntityPrefix)) Destroy(&source->entity());
+        else Destroy(source);
+    }
+    map.erase(it);
+}
+
+void MgrAudio::Clear() { m_Audios.clear(); }
+
+}  // namespace sr

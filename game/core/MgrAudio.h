@@ -1,0 +1,72 @@
+#pragma once
+// Sounds by clip name, from "Audios/". Three ways to play:
+//   Play          one source per clip name: asking again while it plays does not restart it,
+//                 and Stop, Pause, GetAudio and IsPlaying find it by the same name;
+//   MultPlay      a fresh one-shot every call, so a clip can overlap itself;
+//   DontDestroyPlay  a named source that survives scene changes.
+// Each source has its own entity "Audio:<clip>"; those of the scene hang under "Audio Root",
+// so a scene change silences them all. A missing clip is a warning and no sound.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace sr {
+
+class AudioClip;
+
+class MgrAudio : public Component {
+public:
+    // The current scene's "Audio Root"; made on first need, gone with its scene.
+    static Ref<Entity> AudioRoot;
+    std::map<std::string, Ref<AudioSource>> m_Audios;             // named playing
+    std::map<std::string, Ref<AudioSource>> m_DontDestroyAudios;  // persistent playing
+
+    // The loop flag comes before volume and pitch: Play("x", true, 1, 1) loops.
+    AudioSource* Play(const std::string& clipName, bool loop, float volume, float pitch);
+    AudioSource* Play(const std::string& clipName, float volume);
+    // Named playing on the caller's entity, with its own source (added when missing).
+    AudioSource* Play(Entity& go, const std::string& clipName, bool loop, float volume, float pitch);
+    AudioSource* Play(Entity& go, const std::string& clipName, float volume);
+    AudioSource* DontDestroyPlay(const std::string& clipName, bool loop, float volume, float pitch);
+    AudioSource* MultPlay(const std::string& clipName, float volume, float pitch);
+    // One name picked uniformly: looped by Play, or once by MultPlay.
+    AudioSource* RandomPlay(const std::vector<std::string>& clipNames, bool loop);
+
+    // The named source, paused; null when there is none.
+    AudioSource* GetAudio(const std::string& clipName);
+    void Pause(const std::string& clipName);
+    void Stop(const std::string& clipName);  // the source and its entity stay
+    bool IsPlaying(const std::string& clipName);
+    // After `delay` seconds on MgrTool (at least one frame): removes the named source, with its
+    // entity when that is an "Audio:" one.
+    void DestroyAudio(const std::string& clipName, float delay, bool dontDestroyAudio);
+    // Forgets the scene's named sources (scene loading); persistent ones stay.
+    void Clear();
+
+    void Reflect(Fields& f) override;
+
+private:
+    // The clip, or null after the warning.
+    std::shared_ptr<AudioClip> ClipOf(const std::string& clipName) const;
+    // The live source of a name; an entry whose source was destroyed is dropped.
+    static AudioSource* Live(std::map<std::string, Ref<AudioSource>>& map, const std::string& clipName);
+    AudioSource* PlayNamed(const std::string& clipName, bool loop, float volume, float pitch, bool persistent);
+    static Entity& SceneRoot();
+    // Sets the source up and starts it; a one-shot is cleaned up once it has been heard.
+    void Begin(AudioSource& source, std::shared_ptr<AudioClip> clip, const std::string& clipName, bool loop,
+               float volume, float pitch, bool persistent);
+    // The clean-up of one particular source: a newer source under the same name is left alone.
+    void ScheduleCleanUp(const std::string& clipName, float delay, bool dontDestroyAudio, Ref<AudioSource> only);
+    static Routine IE_DestroyAudio(Ref<MgrAudio> self, std::string clipName, float delay, bool dontDestroyAudio,
+                                   Ref<AudioSource> only);
+    void RemoveNow(const std::string& clipName, bool dontDestroyAudio, Ref<AudioSource> only);
+};
+
+// How long a clip is heard at a pitch (a clip at pitch 0.5 lasts twice its length).
+float HeardLength(const AudioClip& clip, float pitch);
+
+}  // namespace sr
