@@ -210,6 +210,28 @@ TEST_F(Range, TheTargetIsAlwaysTheParentAndAnEmptyOneSwitchesNothing) {
     EXPECT_EQ(empty->entity().name, "( 0 0 )   empty") << "the name still follows";
 }
 
+// Makes a range box in its Update, as a template made at run time would be.
+struct RangeSpawner : Component {
+    Ref<Entity> made;
+    void Update() override {
+        if (made) return;
+        Entity* target = Entity::Create("cloud");
+        made = Entity::Create("box", target);
+        made->AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromTexture(Texture::Create(20, 20)));
+        made->AddComponent<VisibleRange>()->_Target = target;
+    }
+};
+
+TEST_F(Range, SeenBeforeItsStartItIsNamedOnceAndItsTargetStaysOn) {
+    auto* spawner = Make("spawner")->AddComponent<RangeSpawner>();
+    h.Frame();  // made in Update, seen in the same frame's visibility pass, started next frame
+    h.Frames(2);
+    ASSERT_TRUE(spawner->made);
+    EXPECT_EQ(spawner->made->name, "( 0 0 )   box");
+    EXPECT_EQ(spawner->made->GetComponent<VisibleRange>()->m_StartName, "box");
+    EXPECT_TRUE(Scene::Get().Find("cloud"));
+}
+
 TEST_F(Range, OneRootPerSceneMadeAgainInTheNext) {
     RangeUnder(Make("a"), {8, 0}, "a-box");
     RangeUnder(Make("b"), {9, 0}, "b-box");
