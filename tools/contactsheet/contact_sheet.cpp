@@ -22,6 +22,7 @@ namespace {
 constexpr float kPixelsPerUnit = 100;
 const Color32 kBackground{96, 104, 120, 255};  // slate: unlike any part's colour
 constexpr int kDinoCell = 160, kDinoColumns = 6;
+constexpr int kDinoTop = 80;  // headroom for hops out of the top row
 constexpr float kDinoScale = 0.8f;
 // Wheel centres in each body picture, px from its left; the arches are centred 140 px down.
 constexpr int kWheelX[kBusCount][2] = {{70, 256}, {72, 252}, {72, 250}, {70, 254}, {70, 254}, {78, 244}};
@@ -80,7 +81,7 @@ Sheet DinoSheet(int dino, const std::vector<float>& times, const std::string& sa
     Cell cell;
     cell.name = skeleton->animations[i].name;
     cell.x = int(i % kDinoColumns) * kDinoCell;
-    cell.y = int(i / kDinoColumns) * kDinoCell;
+    cell.y = kDinoTop + int(i / kDinoColumns) * kDinoCell;
     cell.w = cell.h = kDinoCell;
     Entity* e = Entity::Create(data + ":" + cell.name);
     // The root is the body's centre; the feet stand half a unit below it.
