@@ -1,0 +1,16 @@
+#pragma once
+// The game's logo with a little sound story; moves on to the title after 4 s or at the
+// first tap on the scene root's collider, whichever comes first.
+#include "engine/core/Component.h"
+#include "engine/ui/UIEventHandler.h"
+#include "game/core/MgrScene.h"
+
+namespace sr {
+
+class MS_Logo : public MgrScene, public UIEventHandler {
+public:
+    void Start() override;
+    void OnClick() override;
+};
+
+}  // namespace sr
