@@ -2,6 +2,9 @@
 
 #include <sndfile.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,10 +53,18 @@ void FixSerial(const std::string& path) {
     for (int i = 0; i < 4; ++i) bytes[at + 22 + i] = static_cast<unsigned char>(crc >> (8 * i));
     at += size;
   }
-  if (at != bytes.size()) throw std::runtime_error(path + ": the encoder wrote an unreadable Ogg stream");
+  if (at != bytes.size()) throw std::runtime_error(path + ": the encoder's Ogg stream reads back damaged");
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error(path + ": writing failed");
+}
+
+// Every writer gets its own temporary file. Two builds can render the same clip at once (the
+// same build folder driven twice); with one shared name their encoders wrote into each other's
+// file, and the page walk above found the mixed stream unreadable.
+std::string TempName(const std::string& path) {
+  static std::atomic<unsigned> count{0};
+  return path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
 }
 
 }  // namespace
@@ -61,7 +72,7 @@ void FixSerial(const std::string& path) {
 void WriteOgg(const Audio& audio, const std::string& path, double quality) {
   namespace fs = std::filesystem;
   fs::create_directories(fs::path(path).parent_path());
-  const std::string temp = path + ".part";
+  const std::string temp = TempName(path);
   SF_INFO info{};
   info.samplerate = kRate;
   info.channels = audio.channels;
@@ -76,8 +87,14 @@ void WriteOgg(const Audio& audio, const std::string& path, double quality) {
     fs::remove(temp);
     throw std::runtime_error(path + ": writing failed");
   }
-  FixSerial(temp);
-  fs::rename(temp, path);
+  try {
+    FixSerial(temp);
+    fs::rename(temp, path);  // atomic: readers see the old clip or the new one, never half
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    throw;
+  }
 }
 
 }  // namespace synth
