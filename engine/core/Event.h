@@ -1,10 +1,13 @@
 #pragma once
 // Multicast event: listeners are called in the order they were added. A listener may add or
 // remove listeners (itself included) while the event is being raised; removals take effect at
-// once, additions from the next raise.
+// once, additions from the next raise. A listener added with an owner is dropped once its owner
+// is destroyed, so a component's lambda never runs after the component is gone.
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "engine/core/Object.h"
 
 namespace sr {
 
@@ -16,7 +19,12 @@ public:
 
     Handle Add(Listener fn) {
         Handle h = ++m_next;
-        m_slots.push_back({h, std::move(fn)});
+        m_slots.push_back({h, std::move(fn), {}});
+        return h;
+    }
+    Handle Add(const Object& owner, Listener fn) {
+        Handle h = ++m_next;
+        m_slots.push_back({h, std::move(fn), owner.Id()});
         return h;
     }
     void Remove(Handle h) {
@@ -43,6 +51,10 @@ public:
         size_t n = m_slots.size();
         for (size_t i = 0; i < n; ++i) {
             if (!m_slots[i].handle) continue;
+            if (m_slots[i].owner && !Object::Resolve(m_slots[i].owner)) {
+                m_slots[i].handle = 0;
+                continue;
+            }
             Listener fn = m_slots[i].fn;  // a copy: the listener may remove itself mid-call
             fn(args...);
         }
@@ -54,6 +66,7 @@ private:
     struct Slot {
         Handle handle;
         Listener fn;
+        ObjectId owner;  // none: lives until removed
     };
     void Compact() {
         std::erase_if(m_slots, [](const Slot& s) { return s.handle == 0; });

@@ -154,8 +154,9 @@ void Scene::ApplyLoad(SceneLoad& load) {
     for (Entity* r : m_roots)
         if (!r->m_persistent) doomed.push_back(r);
     for (Entity* r : doomed) ReallyDestroy(*r);
-    Instantiate(*load.m_doc);
+    // The new scene's own creation hooks already see its name as the active scene.
     m_activeName = load.sceneName;
+    Instantiate(*load.m_doc);
     load.m_done = true;
     load.m_progress = 1;
     Trace::Emit("scene", {{"name", m_activeName}});
@@ -341,7 +342,9 @@ void Scene::ForEachEntity(const std::function<void(Entity&)>& fn, bool includeIn
 }
 
 void Scene::Clear() {
+    ++m_tearingDown;
     while (!m_roots.empty()) ReallyDestroy(*m_roots.back());
+    --m_tearingDown;
     m_destroy.clear();
     m_loads.clear();
     m_starts.clear();

@@ -79,6 +79,9 @@ public:
     void Clear();
     size_t entityCount() const { return m_all.size(); }
     bool inTraversal() const { return m_traversal > 0; }
+    // True while a whole scene is being torn down (a load replacing it, or Clear): contacts
+    // and visibility do not report the ends of a world that is going away.
+    bool tearingDown() const { return m_tearingDown > 0; }
 
     // Engine internals used by Entity and Component.
     void OnComponentLive(Component& c, bool live);
@@ -100,6 +103,7 @@ private:
     std::vector<Component*> m_update, m_late, m_fixed, m_gui, m_starts;
     bool m_dirtyLists = false;
     int m_traversal = 0;
+    int m_tearingDown = 0;
     struct Pending {
         ObjectId target;
         double at;  // game time; 0 = end of this frame

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider2D.h"
@@ -296,7 +297,7 @@ bool PhysicsWorld::ListensThisStep(Collider2D& c) const {
 }
 
 void PhysicsWorld::Send(Collider2D& self, Collider2D& other, const Event& e, bool selfIsA) {
-    if (!Listens(self)) return;
+    if (Scene::Get().tearingDown() || !Listens(self)) return;
     Entity* targets[2] = {&self.entity(), nullptr};
     Rigidbody2D* selfBody = self.attachedRigidbody();
     if (selfBody && &selfBody->entity() != &self.entity()) targets[1] = &selfBody->entity();

@@ -148,5 +148,17 @@ TEST(EventTest, ListenersAddedOrRemovedDuringInvocation) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "added 2"}));
 }
 
+TEST_F(Routines, ListenersWithAnOwnerAreDroppedWhenTheOwnerGoes) {
+    Event<int> e;
+    int heard = 0;
+    Probe* listener = Entity::Create("listener")->AddComponent<Probe>();
+    e.Add(*listener, [listener, &heard](int v) { heard += v + listener->counter; });
+    e.Invoke(1);
+    DestroyImmediate(&listener->entity());
+    e.Invoke(1);  // would read freed memory if the listener were still called
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(e.Empty());
+}
+
 }  // namespace
 }  // namespace sr::test
