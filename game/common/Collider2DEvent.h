@@ -2,14 +2,14 @@
 // Collider2DEvent: hands the contact and trigger hooks of its entity to any number of
 // listeners, so a component elsewhere can hear a trigger area of its template:
 //
-//   Collider2DEvent::Get(*trigger).Event_TriggerEnter2D.Add([this](Entity& go, Collider2D& other) {
+//   Collider2DEvent::Get(*trigger).Event_TriggerEnter2D.Add(*this, [this](Entity& go, Collider2D& other) {
 //       if (other.entity().CompareTag(TagName::_Bus)) ...
 //   });
 //
 // `go` is the entity carrying the relay. Nothing is filtered; listeners run in the order
 // added, inside the physics step's dispatch. One relay per entity serves every listener.
-// A relay can outlive its listeners' owners (tearing a scene down raises the last exits):
-// capture a Ref to your component rather than `this`, or remove the listener on destroy.
+// A relay can outlive its listeners' owners: add listeners with their owner (Add(*this, ...)),
+// which drops them when the owner is destroyed, or capture a Ref instead of `this`.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
