@@ -15,12 +15,14 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # Dear ImGui: Debian ships the core library; the SDL_Renderer backend is built from its sources.
 find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
 find_library(IMGUI_LIBRARY imgui REQUIRED)
+# Debian's static imgui leaves its font rasteriser (stb_truetype, stb_rect_pack) to libstb.
+find_library(STB_LIBRARY stb REQUIRED)
 find_path(IMGUI_BACKENDS_DIR imgui_impl_sdlrenderer.cpp
   PATHS /usr/share/doc/libimgui-dev/examples/backends NO_DEFAULT_PATH REQUIRED)
 add_library(sr_imgui_backends STATIC
   ${IMGUI_BACKENDS_DIR}/imgui_impl_sdl.cpp ${IMGUI_BACKENDS_DIR}/imgui_impl_sdlrenderer.cpp)
 target_include_directories(sr_imgui_backends SYSTEM PUBLIC ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
-target_link_libraries(sr_imgui_backends PUBLIC SDL2::SDL2 ${IMGUI_LIBRARY})
+target_link_libraries(sr_imgui_backends PUBLIC SDL2::SDL2 ${IMGUI_LIBRARY} ${STB_LIBRARY})
 
 add_library(sr_deps INTERFACE)
 target_link_libraries(sr_deps INTERFACE

@@ -95,9 +95,10 @@ void Engine::Frame() {
     Scheduler::Tick(Scheduler::Phase::AfterUpdate);
     scene.LateUpdate();
     for (auto& s : m_systems) s->AfterLateUpdate();
+    // The GUI pass prepares what the render system's GUI layer draws over this frame.
+    scene.GUI();
     bool capture = !pendingScreenshot.empty();
     for (auto& s : m_systems) s->Render(capture);
-    scene.GUI();
     scene.EndOfFrame();
     for (auto& s : m_systems) s->EndFrame();
     if (m_options.quitAfter > 0 && Time::unscaledTimeD() >= m_options.quitAfter) Quit(0);

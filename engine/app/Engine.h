@@ -7,8 +7,8 @@
 //                              routines waiting for FixedStep
 //   Scene::Update, routines and delayed calls (AfterUpdate), Scene::LateUpdate
 //   systems AfterLateUpdate    (visibility)
-//   systems Render             (headless: only when a screenshot is due)
-//   Scene::GUI                 (debug console)
+//   Scene::GUI                 (fade overlay, debug console: drawn by the GUI layer below)
+//   systems Render             (headless: only when a screenshot is due; GUI layer on top)
 //   routines at EndOfFrame, Scene::EndOfFrame (deferred destruction), systems EndFrame
 //
 // Platform pieces (renderer, input, physics, audio, automation) plug in as EngineSystems,

@@ -275,6 +275,30 @@ void RenderSystem::DrawFrame() {
     if (!m_window) return;
     BuildFrame(m_list, m_window->width(), m_window->height());
     Submit(m_list);
+    guiLayer().Invoke(*this);
+}
+
+Event<RenderSystem&>& RenderSystem::guiLayer() {
+    static Event<RenderSystem&> event;
+    return event;
+}
+
+void RenderSystem::DrawScreenTexture(Texture& tex, Color tint) {
+    auto* renderer = static_cast<SDL_Renderer*>(m_window->sdlRenderer());
+    if (!renderer) return;
+    Upload(tex);
+    auto* native = tex.nativeDevice == Texture::liveDevice ? static_cast<SDL_Texture*>(tex.native) : nullptr;
+    if (!native) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const Color32 c = Color32::From(tint);
+    const SDL_Color col{c.r, c.g, c.b, c.a};
+    const float fw = float(w), fh = float(h);
+    const SDL_Vertex quad[4] = {{{0, 0}, col, {0, 1}}, {{fw, 0}, col, {1, 1}}, {{fw, fh}, col, {1, 0}}, {{0, fh}, col, {0, 0}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderGeometry(renderer, native, quad, 4, indices, 6);
 }
 
 void RenderSystem::Render(bool capture) {

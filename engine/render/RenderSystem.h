@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 
 namespace sr {
@@ -48,6 +50,13 @@ public:
     std::shared_ptr<Texture> ReadScreen();
     // Draws and writes a PNG; false with an error in the log.
     bool SaveScreenshot(const std::string& path);
+
+    // The GUI layer: drawn over every camera after the scene and before the frame is read or
+    // shown. Listeners draw with DrawScreenTexture or, the debug console, on window().sdlRenderer().
+    // What they draw is what the last GUI pass (OnGUI) prepared.
+    static Event<RenderSystem&>& guiLayer();
+    // Stretches a texture over the whole screen, tinted (the fade overlay).
+    void DrawScreenTexture(Texture& tex, Color tint);
 
     // Sends a texture's changed pixels to the device (done for every texture drawn).
     void Upload(Texture& tex);

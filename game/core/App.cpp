@@ -10,6 +10,7 @@
 #include "game/core/MgrAudio.h"
 #include "game/core/MgrBundle.h"
 #include "game/core/MgrData.h"
+#include "game/core/MgrLevel.h"
 #include "game/core/MgrPrefab.h"
 #include "game/core/MgrResource.h"
 #include "game/core/MgrScene.h"
@@ -29,6 +30,7 @@ Ref<class MgrResource> m_MgrResource;
 Ref<class MgrBundle> m_MgrBundle;
 Ref<class MgrAudio> m_MgrAudio;
 Ref<class MgrPrefab> m_MgrPrefab;
+Ref<class MgrLevel> m_MgrLevel;
 Ref<class MgrScene> m_MgrScene;
 bool g_building = false;
 }  // namespace
@@ -106,6 +108,11 @@ class MgrPrefab& App::MgrPrefab() {
     return *m_MgrPrefab;
 }
 
+class MgrLevel& App::MgrLevel() {
+    CheckPreExist();
+    return *m_MgrLevel;
+}
+
 class MgrScene& App::MgrScene() {
     if (class MgrScene* s = m_MgrScene.get(); s && !s->entity().destroying()) return *s;
     Entity* e = Entity::Create("MgrScene");
@@ -155,6 +162,7 @@ void App::InitMgr() {
     m_MgrBundle = &CreateMgr<class MgrBundle>(entity(), "MgrBundle");
     m_MgrAudio = &CreateMgr<class MgrAudio>(entity(), "MgrAudio");
     m_MgrPrefab = &CreateMgr<class MgrPrefab>(entity(), "MgrPrefab");
+    m_MgrLevel = &CreateMgr<class MgrLevel>(entity(), "MgrLevel");
 }
 
 void App::InitFPS() {
@@ -184,6 +192,7 @@ void App::ResetForTests() {
     m_MgrBundle.reset();
     m_MgrAudio.reset();
     m_MgrPrefab.reset();
+    m_MgrLevel.reset();
     m_MgrScene.reset();
     FirstRun = false;
 }

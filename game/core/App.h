@@ -16,6 +16,7 @@ class MgrResource;
 class MgrBundle;
 class MgrAudio;
 class MgrPrefab;
+class MgrLevel;
 
 class App : public Component {
 public:
@@ -40,6 +41,7 @@ public:
     static class MgrBundle& MgrBundle();
     static class MgrAudio& MgrAudio();
     static class MgrPrefab& MgrPrefab();
+    static class MgrLevel& MgrLevel();
     // The current scene's root; a plain one on an entity "MgrScene" when the scene has none.
     static class MgrScene& MgrScene();
     static void MgrScene(class MgrScene* scene);

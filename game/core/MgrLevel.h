@@ -1,0 +1,64 @@
+#pragma once
+// Every scene change goes through Load: one change at a time, the old scene torn down in a
+// fixed order, the switch covered by the white fade, optionally through the "Loading" scene,
+// and in bundle builds the scene streamed from its archive in the streaming-assets folder.
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "game/core/CoreTypes.h"
+
+namespace sr {
+
+class WebRequest;
+class AssetBundle;
+
+class MgrLevel : public Component {
+public:
+    Event<std::string> Event_BeforeLoad;  // at the start of every accepted Load: the target
+    Event<std::string> Event_PreLoad;     // during tear-down, before the UI widgets go: the target
+
+    std::string m_URL;  // streaming-assets address prefix, ending in "/"
+    bool m_Loading = false;
+    std::shared_ptr<WebRequest> m_Stream;
+    std::string m_LevelName;
+
+    // False, doing nothing, while another change is in progress. `delay` is the pause before
+    // anything visible happens; streams already download during it.
+    bool Load(const std::string& levelName, float delay, LoadType levelType);
+    // The tear-down; run only by the load routines.
+    void Deallocate();
+
+    // The routine a mode runs as in this build (resource builds map streams onto plain loads).
+    enum class Route : int32_t { Default, Fade, Stream, StreamFade, Loading, LoadingStream, LoadingCacheStream };
+    static Route RouteFor(LoadType levelType, AssetType assetType, bool& fadeInAtEnd);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Reflect(Fields& f) override;
+
+private:
+    Routine IE_Default(std::string levelName, float delay);
+    Routine IE_Fade(std::string levelName, float delay);
+    Routine IE_Stream(std::string levelName, float delay, bool fade);
+    Routine IE_Loading(std::string levelName, float delay, bool fadeIn);
+    Routine IE_LoadingStream(std::string levelName, float delay);
+    Routine IE_LoadingCacheStream(std::string levelName, float delay, bool fadeIn);
+
+    void StartStream(const std::string& levelName, bool cached);
+    // The stream's bundle, or null after logging why and releasing the request.
+    std::shared_ptr<AssetBundle> TakeBundle(const std::string& levelName);
+    void DropBundle();
+    Routine AwaitStream();
+    Routine LoadStreamed(std::string levelName);
+    static Routine LoadBuiltIn(std::string levelName);
+    void OnSceneLoaded(const std::string& name);
+
+    std::shared_ptr<AssetBundle> m_Bundle;
+    uint64_t m_SceneLoaded = 0;
+};
+
+}  // namespace sr

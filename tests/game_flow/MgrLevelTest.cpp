@@ -1,0 +1,125 @@
+// MgrLevel's guard, events, tear-down order and failures, and the fade overlay's pace.
+#include <gtest/gtest.h>
+
+#include "SceneFlowFixture.h"
+#include "engine/core/Time.h"
+#include "engine/ui/UISprite.h"
+#include "game/core/MgrAudio.h"
+#include "game/core/MgrTool.h"
+
+namespace sr::flow {
+namespace {
+
+TEST(MgrLevelLoad, ASecondLoadWhileOneRunsIsRefusedWithoutEvents) {
+    SceneFlow flow(false, "refuse");
+    std::vector<std::string> before;
+    flow.level().Event_BeforeLoad.Add([&](std::string s) { before.push_back(s); });
+    EXPECT_TRUE(flow.level().Load("beta", 0, LoadType::FadeAsync));
+    EXPECT_FALSE(flow.level().Load("alpha", 0, LoadType::Default));
+    EXPECT_EQ(before, std::vector<std::string>{"beta"});
+    RunFor(*flow.h, 1);
+    EXPECT_EQ(SceneTrace(*flow.h).back(), "beta");
+}
+
+TEST(MgrLevelLoad, UnlocksThreeTenthsOfASecondAfterTheSceneLoads) {
+    SceneFlow flow(false, "unlock");
+    ASSERT_TRUE(flow.level().Load("beta", 0, LoadType::Default));
+    while (Scene::Get().activeSceneName() != "beta") flow.h->Frame();
+    RunFor(*flow.h, 0.25);
+    EXPECT_TRUE(flow.level().m_Loading);
+    EXPECT_FALSE(flow.level().Load("alpha", 0, LoadType::Default));
+    RunFor(*flow.h, 0.1);
+    EXPECT_FALSE(flow.level().m_Loading);
+    EXPECT_TRUE(flow.level().Load("alpha", 0, LoadType::Default));
+}
+
+TEST(MgrLevelLoad, TearDownClearsManagersBeforePreLoadThenDestroysWidgets) {
+    SceneFlow flow(false, "teardown");
+    bool pendingRan = false;
+    App::MgrTool().YieldMethod(0.8f, [&] { pendingRan = true; });
+    App::MgrAudio().Play("engine_start", true, 1, 1);
+    ASSERT_TRUE(App::MgrAudio().IsPlaying("engine_start"));
+    // A persistent widget goes too; a plain persistent entity stays.
+    Entity* hud = Entity::Create("Hud");
+    hud->DontDestroyOnLoad();
+    Ref<UISprite> sprite = hud->AddComponent<UISprite>();
+
+    std::vector<std::string> seen;
+    flow.level().Event_PreLoad.Add([&](std::string target) {
+        seen.push_back(target);
+        seen.push_back(App::MgrAudio().m_Audios.empty() ? "audio cleared" : "audio kept");
+        seen.push_back(sprite ? "widget alive" : "widget gone");
+    });
+    ASSERT_TRUE(flow.level().Load("beta", 0.2f, LoadType::FadeAsync));
+    RunFor(*flow.h, 1.5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"beta", "audio cleared", "widget alive"}));
+    EXPECT_FALSE(sprite) << "UI sprites are destroyed at the tear-down, persistent ones included";
+    EXPECT_NE(Scene::Get().Find("Hud"), nullptr);
+    EXPECT_FALSE(pendingRan) << "delayed calls on MgrTool die with the scene";
+}
+
+TEST(MgrLevelLoad, StreamingAddressIsTheStreamingFolder) {
+    SceneFlow flow(true, "url");
+    EXPECT_EQ(flow.level().m_URL, "file://" + (flow.root() / "streaming").string() + "/");
+}
+
+struct FailCase {
+    LoadType mode;
+    std::string staysIn;  // the scene the player is left in
+    bool white;           // under the overlay
+    bool stillLocked;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << "LoadType " << int(c.mode); }
+
+class MgrLevelFailedBundle : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(MgrLevelFailedBundle, LeavesThePlayerWhereItWasAndSaysWhy) {
+    const FailCase& c = GetParam();
+    SceneFlow flow(true, "fail" + std::to_string(int(c.mode)));
+    ASSERT_TRUE(flow.level().Load("nowhere", 0, c.mode));
+    RunFor(*flow.h, 2.5);
+    EXPECT_EQ(Scene::Get().activeSceneName(), c.staysIn);
+    EXPECT_EQ(Look(), c.white ? "white" : c.staysIn == "Loading" ? "sky" : "red");
+    EXPECT_EQ(flow.level().m_Loading, c.stillLocked);
+    EXPECT_TRUE(flow.h->LogContains("nowhere.bundle"));
+    EXPECT_EQ(flow.level().m_Stream, nullptr) << "the failed request is released";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MgrLevelFailedBundle,
+                         ::testing::Values(FailCase{LoadType::StreamAsync, "alpha", false, true},
+                                           FailCase{LoadType::StreamFadeAsync, "alpha", true, true},
+                                           FailCase{LoadType::LoadingStreamFadeAsync, "Loading", false, false},
+                                           FailCase{LoadType::LoadingCacheStreamFadeAsync, "Loading", true, false}));
+
+TEST(MgrLevelLoad, ABundleWithoutTheSceneIsAnErrorNotACrash) {
+    SceneFlow flow(true, "wrongbundle");
+    WriteSceneBundle(flow.root() / "streaming/gamma.bundle", "other", ColourScene("other", "0,1,0"));
+    ASSERT_TRUE(flow.level().Load("gamma", 0, LoadType::StreamAsync));
+    RunFor(*flow.h, 1);
+    EXPECT_EQ(Scene::Get().activeSceneName(), "alpha");
+    EXPECT_TRUE(flow.h->LogContains("holds no scene named 'gamma'"));
+}
+
+TEST(FadeSceneOverlay, MovesThreeAlphaASecondOnGameTime) {
+    SceneFlow flow(false, "fade");
+    FadeScene::FadeOut();
+    EXPECT_EQ(Scene::Get().Find("Fade Scene"), &FadeScene::Fade().entity());
+    EXPECT_TRUE(FadeScene::Fade().entity().persistent());
+    flow.h->Frames(6);  // 0.1 s
+    EXPECT_NEAR(flow.FadeAlpha(), 0.3f, 0.01f);
+    Time::timeScale(0);
+    flow.h->Frames(30);
+    EXPECT_NEAR(flow.FadeAlpha(), 0.3f, 0.01f) << "frozen with the game clock";
+    Time::timeScale(1);
+    FadeScene::FadeIn();  // always from fully white, whatever it was
+    flow.h->Frame();
+    EXPECT_NEAR(flow.FadeAlpha(), 1 - 3.f / 60, 0.01f);
+    EXPECT_EQ(Look(), "white");
+    RunFor(*flow.h, 0.4);
+    EXPECT_EQ(flow.FadeAlpha(), 0.f);
+    EXPECT_EQ(Look(), "red");
+}
+
+}  // namespace
+}  // namespace sr::flow
