@@ -61,7 +61,12 @@ TEST_F(ContactSheet, EveryBusPictureDraws) {
         // A bus with its cabin and wheels, a silhouette or an icon fills much of its cell;
         // the horn wave and the puffs are small.
         const bool small = cell.name.find("smoke") != std::string::npos || cell.name.find("horn") != std::string::npos;
-        EXPECT_GT(contact::CellDrawn(s, c, 0), small ? 800 : cell.w * cell.h / 4) << cell.name;
+        const int drawn = contact::CellDrawn(s, c, 0);
+        EXPECT_GT(drawn, small ? 800 : cell.w * cell.h / 4) << cell.name;
+        // The paint canvas's shape is opaque white inside; only its rim is blended.
+        if (cell.name.find("_paint") != std::string::npos) {
+            EXPECT_GT(contact::CellWhite(s, c, 0), drawn * 9 / 10) << cell.name;
+        }
     }
     EXPECT_EQ(h->CountLog(LogLevel::Warning) + h->CountLog(LogLevel::Error), 0);
 }

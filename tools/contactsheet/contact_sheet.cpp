@@ -165,6 +165,16 @@ int CellDrawn(const Sheet& sheet, size_t cell, size_t frame) {
   return n;
 }
 
+int CellWhite(const Sheet& sheet, size_t cell, size_t frame) {
+  const Cell& c = sheet.cells.at(cell);
+  const Texture* t = sheet.frames.at(frame).get();
+  if (!t) return 0;
+  int n = 0;
+  for (int y = c.y; y < c.y + c.h; ++y)
+    for (int x = c.x; x < c.x + c.w; ++x) n += Differ(Pixel(*t, x, y), Color32{255, 255, 255, 255}) < 9;
+  return n;
+}
+
 std::string Index(const Sheet& sheet) {
   std::string out;
   for (const Cell& c : sheet.cells)

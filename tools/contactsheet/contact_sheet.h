@@ -38,6 +38,9 @@ Sheet BusSheet(const std::string& saveAs = "");
 // Pixels of a cell whose colour differs clearly between two frames, or from the background.
 int CellChanged(const Sheet& sheet, size_t cell, size_t frameA, size_t frameB);
 int CellDrawn(const Sheet& sheet, size_t cell, size_t frame);
+// Pixels of a cell that are (nearly) pure white: an opaque silhouette shows only these and
+// its antialiased edge.
+int CellWhite(const Sheet& sheet, size_t cell, size_t frame);
 
 // The names of the cells, one a line, for reading a sheet's picture.
 std::string Index(const Sheet& sheet);
