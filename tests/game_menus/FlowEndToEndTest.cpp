@@ -135,5 +135,14 @@ TEST_F(Flow, TapOnTheLogoGoesToTheTitleAtOnceAndOnlyOnce) {
     EXPECT_TRUE(Times("sound", {{"clip", "truck_off"}}).empty()) << "the logo's pending sounds die with it";
 }
 
+TEST_F(Flow, FirstBusTappedWinsAndTheBuilderLoadStarts) {
+    // 1024 x 768: buses 2 and 3 stand either side of the middle, 1.875 units (187 px) out.
+    Run(4.0, "--scene selectbus", {{1.0, 324, 484}, {1.2, 700, 484}, {1.4, 324, 484}});
+    EXPECT_NEAR(Sound("bus_tap_2"), 1.05, kFrame);
+    EXPECT_TRUE(Times("sound", {{"clip", "bus_tap_3"}}).empty());
+    // The builder's load waits 1 s, fades for 0.3 s, then shows "Loading".
+    EXPECT_NEAR(Scene("Loading") - 1.05, 1.0 + 0.3, 3 * kFrame);
+}
+
 }  // namespace
 }  // namespace sr
