@@ -12,9 +12,13 @@ namespace {
 
 TEST(MgrLevelLoad, ASecondLoadWhileOneRunsIsRefusedWithoutEvents) {
     SceneFlow flow(false, "refuse");
+    Entity* backKey = Entity::Create("Back Key");
+    ASSERT_NE(backKey->AddComponent("QuitApp"), nullptr);
+    Ref<Entity> backKeyRef(backKey);
     std::vector<std::string> before;
     flow.level().Event_BeforeLoad.Add([&](std::string s) { before.push_back(s); });
     EXPECT_TRUE(flow.level().Load("beta", 0, LoadType::FadeAsync));
+    EXPECT_FALSE(backKeyRef) << "the back key is gone at once, so it cannot start a second change";
     EXPECT_FALSE(flow.level().Load("alpha", 0, LoadType::Default));
     EXPECT_EQ(before, std::vector<std::string>{"beta"});
     RunFor(*flow.h, 1);
