@@ -45,7 +45,14 @@ b2Joint* WheelJoint2D::Create(b2Body& a, b2Body& b, Vec2 worldA, Vec2 worldB) {
 void WheelJoint2D::SyncFields() {
     Joint2D::SyncFields();
     if (!m_joint) return;
-    if (!(suspension == m_applied)) SetSuspension(suspension);
+    if (!(suspension == m_applied)) {
+        SetSuspension(suspension);
+    } else if (auto* j = static_cast<b2WheelJoint*>(m_joint);
+               j->GetBodyA()->GetMass() != m_springMassA || j->GetBodyB()->GetMass() != m_springMassB) {
+        // The spring's strength comes from the bodies' masses: a body turned dynamic (a sign
+        // released from kinematic) or re-weighed needs it worked out again.
+        ApplySpring();
+    }
     if (useMotor != m_appliedUseMotor) SetUseMotor(useMotor);
     if (motor.motorSpeed != m_appliedMotor.motorSpeed || motor.maxMotorTorque != m_appliedMotor.maxMotorTorque)
         SetMotor(motor);
@@ -55,6 +62,8 @@ void WheelJoint2D::ApplySpring() {
     auto* j = static_cast<b2WheelJoint*>(m_joint);
     if (!j) return;
     m_applied = suspension;
+    m_springMassA = j->GetBodyA()->GetMass();
+    m_springMassB = j->GetBodyB()->GetMass();
     if (suspension.frequency > 0) {
         float stiffness, damping;
         b2LinearStiffness(stiffness, damping, suspension.frequency, suspension.dampingRatio, j->GetBodyA(), j->GetBodyB());

@@ -40,6 +40,7 @@ private:
     JointSuspension2D m_applied;
     JointMotor2D m_appliedMotor;
     bool m_appliedUseMotor = false;
+    float m_springMassA = 0, m_springMassB = 0;  // the masses the spring was worked out for
 };
 
 }  // namespace sr

@@ -283,5 +283,25 @@ TEST_F(Bodies, DocumentsSetBodiesCollidersAndJoints) {
     EXPECT_NEAR(joint->jointSpeed(), -360, 5);
 }
 
+// A sign hung on a spring while kinematic, then let go: the spring must hold it once it
+// has mass, rather than keep the strength worked out for a massless body.
+TEST_F(Bodies, AWheelSpringIsReworkedWhenABodyTurnsDynamic) {
+    auto roots = h.Spawn(R"({ "entities": [
+      { "id": 1, "name": "nail", "transform": { "position": [0, 3, 0] },
+        "components": [ { "type": "Rigidbody2D", "bodyType": "Static" },
+          { "type": "WheelJoint2D", "connectedBody": {"ref": 2},
+            "suspension": { "dampingRatio": 0.7, "frequency": 3, "angle": 90 } } ] },
+      { "id": 2, "name": "sign", "transform": { "position": [0, 3, 0] },
+        "components": [ { "type": "Rigidbody2D", "bodyType": "Kinematic", "mass": 2 },
+          { "type": "BoxCollider2D", "size": [2, 1] } ] } ] })");
+    ASSERT_EQ(roots.size(), 2u);
+    Steps(5);
+    roots[1]->GetComponent<Rigidbody2D>()->bodyType(RigidbodyType2D::Dynamic);
+    Steps(200);  // four seconds: settled on the spring
+    float y = roots[1]->transform().position().y;
+    EXPECT_GT(y, 2.0f) << "the sign fell off its spring";
+    EXPECT_LT(y, 3.0f) << "gravity should stretch the spring a little";
+}
+
 }  // namespace
 }  // namespace sr
