@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BodyBuilders.h"
 #include "EngineHarness.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -37,7 +38,7 @@ inline EngineOptions OneFixedStepPerFrame() {
     return o;
 }
 
-class CommonTest : public ::testing::Test {
+class CommonTest : public ::testing::Test, public BodyBuilders {
 protected:
     Heard heard;
     EngineHarness h{OneFixedStepPerFrame()};
@@ -57,11 +58,6 @@ protected:
         c->orthographicSize = 1.5f;
         return c;
     }
-    Entity* Make(const std::string& name, Vec3 at = {}, Entity* parent = nullptr) {
-        Entity* e = Entity::Create(name, parent);
-        e->transform().position(at);
-        return e;
-    }
     // A 0.2-unit square sprite.
     SpriteRenderer* Sprite(Entity* e) {
         auto* r = e->AddComponent<SpriteRenderer>();
@@ -72,25 +68,6 @@ protected:
         Entity* e = Make(name, at, parent);
         Sprite(e);
         return e;
-    }
-    Rigidbody2D* Body(Entity* e, RigidbodyType2D type = RigidbodyType2D::Dynamic) {
-        auto* rb = e->AddComponent<Rigidbody2D>();
-        rb->bodyType(type);
-        return rb;
-    }
-    BoxCollider2D* Box(Entity* e, Vec2 size, bool trigger = false) {
-        auto* c = e->AddComponent<BoxCollider2D>();
-        c->size = size;
-        c->isTrigger = trigger;
-        c->Refresh();
-        return c;
-    }
-    CircleCollider2D* Circle(Entity* e, float radius, bool trigger = false) {
-        auto* c = e->AddComponent<CircleCollider2D>();
-        c->radius = radius;
-        c->isTrigger = trigger;
-        c->Refresh();
-        return c;
     }
 };
 

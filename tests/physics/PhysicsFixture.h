@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BodyBuilders.h"
 #include "EngineHarness.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -44,37 +45,13 @@ inline EngineOptions OneStepPerFrame() {
     return o;
 }
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public ::testing::Test, public BodyBuilders {
 protected:
     EngineHarness h{OneStepPerFrame()};
 
     PhysicsWorld& world() { return *PhysicsWorld::Current(); }
     void Steps(int n) { h.Frames(n); }
 
-    Entity* Make(const std::string& name, Vec2 at, Entity* parent = nullptr) {
-        Entity* e = Entity::Create(name, parent);
-        e->transform().position({at.x, at.y, 0});
-        return e;
-    }
-    Rigidbody2D* Body(Entity* e, RigidbodyType2D type = RigidbodyType2D::Dynamic) {
-        auto* rb = e->AddComponent<Rigidbody2D>();
-        rb->bodyType(type);
-        return rb;
-    }
-    BoxCollider2D* Box(Entity* e, Vec2 size, bool trigger = false) {
-        auto* c = e->AddComponent<BoxCollider2D>();
-        c->size = size;
-        c->isTrigger = trigger;
-        c->Refresh();
-        return c;
-    }
-    CircleCollider2D* Circle(Entity* e, float radius, bool trigger = false) {
-        auto* c = e->AddComponent<CircleCollider2D>();
-        c->radius = radius;
-        c->isTrigger = trigger;
-        c->Refresh();
-        return c;
-    }
     // A wide static floor whose top is at y = 0.
     Entity* Ground(const std::string& name = "ground") {
         Entity* g = Make(name, {0, -0.5f});
