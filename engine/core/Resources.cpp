@@ -75,12 +75,13 @@ std::shared_ptr<const Document> Resources::LoadTemplate(std::string_view path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::string file = Locate(path, {".json"});
     if (file.empty()) return nullptr;
-    auto doc = Document::FromFile(file);
+    std::string text;
+    if (!ReadTextFile(file, text)) return nullptr;
+    // Named by its resource path, so messages and bundle lookups use what callers asked for.
+    auto doc = Document::Parse(text, std::string(path));
     if (!doc) return nullptr;
-    auto named = std::make_shared<Document>(*doc);
-    named->source = std::string(path);
-    cache.emplace(std::string(path), named);
-    return named;
+    cache.emplace(std::string(path), doc);
+    return doc;
 }
 
 bool Resources::LoadText(std::string_view path, std::string& out) {

@@ -35,24 +35,23 @@ void MgrTool::YieldMethod(float yieldTime, std::function<void()> method) {
 void MgrTool::YieldMethod(std::function<void()> method) { StartRoutine(IE_YieldMethod(std::move(method))); }
 
 void MgrTool::RandomMethod(Entity* go, std::function<void()> method, float minDuration, float maxDuration) {
+    AddRandom(go, std::move(method), nullptr, minDuration, maxDuration);
+}
+
+void MgrTool::RandomMethod(Entity* go, std::function<void(float)> method, float minDuration, float maxDuration) {
+    AddRandom(go, nullptr, std::move(method), minDuration, maxDuration);
+}
+
+void MgrTool::AddRandom(Entity* go, std::function<void()> method, std::function<void(float)> durMethod,
+                        float minDuration, float maxDuration) {
     RM rm;
     rm.Go = go;
     rm.Method = std::move(method);
+    rm.DurMethod = std::move(durMethod);
     rm.Min = minDuration;
     rm.Max = maxDuration;
     rm.Duration = Random::Range(minDuration, maxDuration);
     // A random head start spreads the first firings of entries made in the same frame.
-    rm.LastTime = Random::Range(0.f, minDuration);
-    m_RMPool.push_back(std::move(rm));
-}
-
-void MgrTool::RandomMethod(Entity* go, std::function<void(float)> method, float minDuration, float maxDuration) {
-    RM rm;
-    rm.Go = go;
-    rm.DurMethod = std::move(method);
-    rm.Min = minDuration;
-    rm.Max = maxDuration;
-    rm.Duration = Random::Range(minDuration, maxDuration);
     rm.LastTime = Random::Range(0.f, minDuration);
     m_RMPool.push_back(std::move(rm));
 }

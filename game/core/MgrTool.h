@@ -53,6 +53,10 @@ public:
 
     void Update() override { RandomMethodListener(); }
     void Reflect(Fields& f) override;
+
+private:
+    void AddRandom(Entity* go, std::function<void()> method, std::function<void(float)> durMethod, float minDuration,
+                   float maxDuration);
 };
 
 }  // namespace sr
