@@ -151,7 +151,8 @@ void App::InitPlugins() {
         Log::Warning("The gesture root template \"" + _GestureRoot + "\" is missing");
         return;
     }
-    Instantiate(*doc);
+    // Stations and springs switch it off and on in any scene, so it outlives them all.
+    for (Entity* root : Instantiate(*doc)) root->DontDestroyOnLoad();
 }
 
 void App::InitMgr() {
