@@ -1,4 +1,5 @@
-// Sunny Road: the game binary. Starts the engine and opens the first scene.
+// Sunny Road: the game binary. Names the game to the engine, checks the command line and
+// opens the first scene.
 #include <cstdio>
 #include <string>
 
@@ -7,13 +8,31 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
+#ifndef SR_VERSION
+#define SR_VERSION "0"
+#endif
+
 int main(int argc, char** argv) {
     sr::EngineOptions options;
+    options.identity.title = "Sunny Road";
+    options.identity.organisation = "Corvimal";
+    options.identity.application = "SunnyRoad";
+    options.identity.dataFolder = "sunnyroad";
+    options.identity.iconPath = "icons/sunnyroad.png";
+    options.identity.version = SR_VERSION;
     std::string message;
     switch (sr::ParseOptions(argc, argv, options, message)) {
         case sr::ParseResult::Help: std::fputs(sr::OptionsHelp(), stdout); return 0;
+        case sr::ParseResult::Version: std::printf("Sunny Road %s\n", SR_VERSION); return 0;
+        case sr::ParseResult::Usage:
+            std::fprintf(stderr, "sunnyroad: %s\n\n%s", message.c_str(), sr::OptionsHelp());
+            return 2;
         case sr::ParseResult::Error: std::fprintf(stderr, "sunnyroad: %s\n", message.c_str()); return 2;
         case sr::ParseResult::Run: break;
+    }
+    if (!sr::CheckOptions(options, message)) {
+        std::fprintf(stderr, "sunnyroad: %s\n", message.c_str());
+        return 2;
     }
     sr::Engine& engine = sr::Engine::Get();
     if (!engine.Init(options)) return 1;

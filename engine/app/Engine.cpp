@@ -43,10 +43,13 @@ bool Engine::Init(const EngineOptions& options) {
     Time::Reset();
     if (options.seeded) Random::Seed(options.seed);
     if (!options.assetsDir.empty()) Resources::SetAssetRoot(options.assetsDir);
+    if (!options.identity.application.empty())
+        Settings::SetApplication(options.identity.organisation, options.identity.application);
     Scene::Get().SetSceneDirectory(Resources::sceneDir());
     if (!options.traceFile.empty() && !Trace::Open(options.traceFile))
         Log::Error("The trace file " + options.traceFile + " cannot be written");
     Settings::Open(options.prefsDir);
+    Log::Info("Assets from " + Resources::assetRoot());
     SetFieldOverrides(options.sets);
 
     m_systems.clear();

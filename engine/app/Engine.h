@@ -21,10 +21,22 @@
 
 namespace sr {
 
+// Who the running game is. The game's main fills it in; the engine uses it for the window,
+// the preference folder and the folder its assets are installed in.
+struct AppIdentity {
+    std::string title = "Game";       // window title
+    std::string organisation, application;  // preference folder <organisation>/<application>
+    std::string dataFolder;           // installed assets: <binary>/../share/<dataFolder>
+    std::string iconPath;             // window icon, a PNG relative to the asset root
+    std::string version;
+};
+
 struct EngineOptions {
+    AppIdentity identity;
     bool headless = false;
     bool fullscreen = false;
     int width = 1024, height = 768;
+    bool sizeGiven = false, fullscreenGiven = false;  // on the command line: not the remembered ones
     uint64_t seed = 0;
     bool seeded = false;
     double step = 0;        // > 0: fixed virtual step per frame, frames as fast as possible

@@ -1,7 +1,14 @@
 #include "engine/app/Options.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
+
+#include "engine/app/AssetSearch.h"
+#include "engine/bundle/BundleNaming.h"
+#include "engine/core/Document.h"
+#include "engine/core/Resources.h"
 
 namespace sr {
 
@@ -30,8 +37,23 @@ development; the game needs none of them.
   --watch-every SECONDS   also trace watched fields at this interval
   --assets DIR            where the built assets are
   --console               show the debug console
+  --version               the version
   --help                  this text
+
+Assets are looked for in the folder given with --assets, then in $SR_ASSETS, then in
+../share/sunnyroad beside the binary, then in the build tree.
 )";
+}
+
+// Every option that takes a value is listed here as well as below, so that an unknown one
+// is refused with the usage text instead of swallowing the next argument.
+static bool IsValueOption(std::string_view a) {
+    static constexpr std::string_view kValueOptions[] = {
+        "--size", "--seed", "--step", "--quit-after", "--input", "--trace", "--screenshot", "--lang",
+        "--prefs", "--set", "--scene", "--watch", "--watch-every", "--assets"};
+    for (std::string_view o : kValueOptions)
+        if (a == o) return true;
+    return false;
 }
 
 static bool ParseDouble(const std::string& s, double& out) {
@@ -53,19 +75,26 @@ ParseResult ParseOptions(int argc, char** argv, EngineOptions& o, std::string& m
         };
         std::string v;
         if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--version") return ParseResult::Version;
         if (a == "--headless") { o.headless = true; continue; }
-        if (a == "--fullscreen") { o.fullscreen = true; continue; }
+        if (a == "--fullscreen") { o.fullscreen = o.fullscreenGiven = true; continue; }
         if (a == "--console") { o.console = true; continue; }
+        if (!IsValueOption(a)) {
+            msg = "unknown option " + std::string(a);
+            return ParseResult::Usage;
+        }
         if (!need(v)) return ParseResult::Error;
         double d = 0;
         if (a == "--size") {
-            int w = 0, h = 0;
-            if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 16 || h < 16 || w > 16384 || h > 16384) {
-                msg = "--size expects WxH, for example 1024x768";
+            int w = 0, h = 0, used = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%n", &w, &h, &used) != 2 || size_t(used) != v.size() || w < 16 ||
+                h < 16 || w > 16384 || h > 16384) {
+                msg = "--size expects WxH, for example 1024x768, not \"" + v + "\"";
                 return ParseResult::Error;
             }
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else if (a == "--seed") {
             char* end = nullptr;
             o.seed = std::strtoull(v.c_str(), &end, 10);
@@ -106,12 +135,54 @@ ParseResult ParseOptions(int argc, char** argv, EngineOptions& o, std::string& m
             o.watchEvery = d;
         } else if (a == "--assets") {
             o.assetsDir = v;
-        } else {
-            msg = "unknown option " + std::string(a) + " (see --help)";
-            return ParseResult::Error;
         }
     }
     return ParseResult::Run;
+}
+
+}  // namespace sr
+
+namespace sr {
+
+namespace {
+namespace fs = std::filesystem;
+
+bool SceneExists(const std::string& root, const std::string& name) {
+    std::error_code ec;
+    if (Resources::IsSafePath(name) && fs::is_regular_file(fs::path(root) / "scenes" / (name + ".json"), ec)) return true;
+    // Bundle builds stream scenes from an archive of the scene's name.
+    return BundleNaming::IsSafeBundleName(name) &&
+           fs::is_regular_file(fs::path(root) / "streaming" / (name + std::string(BundleNaming::kExtension)), ec);
+}
+}  // namespace
+
+bool CheckOptions(EngineOptions& o, std::string& msg) {
+    std::string tried;
+    std::string root = FirstAssetRoot(AssetCandidates(o), tried);
+    if (root.empty()) {
+        msg = "no game assets found (looked in " + tried + "); use --assets DIR or set SR_ASSETS";
+        return false;
+    }
+    o.assetsDir = root;
+    if (!o.scene.empty() && !SceneExists(root, o.scene)) {
+        msg = "--scene " + o.scene + ": no such scene in " + root;
+        return false;
+    }
+    if (!o.inputFile.empty()) {
+        std::ifstream in(o.inputFile);
+        if (!in) {
+            msg = "--input " + o.inputFile + ": cannot be read";
+            return false;
+        }
+    }
+    for (const auto& [key, value] : o.sets) {
+        std::string problem;
+        if (!CheckFieldOverride(key, value, problem)) {
+            msg = "--set " + key + "=" + value + ": " + problem;
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace sr

@@ -7,9 +7,14 @@
 
 namespace sr {
 
-enum class ParseResult { Run, Help, Error };
+enum class ParseResult { Run, Help, Version, Error, Usage };  // Usage: an unknown option
 
 ParseResult ParseOptions(int argc, char** argv, EngineOptions& out, std::string& message);
 const char* OptionsHelp();
+
+// Checks what the options name before anything starts: the assets (and sets
+// options.assetsDir to the folder found), the scene, the input script and each --set.
+// False with one line saying what is wrong.
+bool CheckOptions(EngineOptions& options, std::string& message);
 
 }  // namespace sr

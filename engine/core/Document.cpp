@@ -96,6 +96,44 @@ void SetFieldOverrides(const std::vector<std::pair<std::string, std::string>>& s
     }
 }
 
+bool CheckFieldOverride(const std::string& key, const std::string& text, std::string& problem) {
+    size_t dot = key.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == key.size()) {
+        problem = "expected Component.field=value";
+        return false;
+    }
+    const std::string type = key.substr(0, dot), field = key.substr(dot + 1);
+    const ComponentRegistry::Info* info = ComponentRegistry::Find(type);
+    if (!info) {
+        problem = "there is no component type " + type;
+        return false;
+    }
+    std::unique_ptr<Component> probe = info->create();
+    if (!CaptureFields(*probe).Find(field)) {
+        problem = type + " has no designer field " + field;
+        return false;
+    }
+    Value v;
+    if (!ParseJson(text, v)) v = Value(text);
+    Value fields = Value::MakeObject();
+    fields[field] = std::move(v);
+    // The reader logs what is wrong; keep that line for the message instead of echoing it.
+    std::string detail;
+    bool echo = Log::echo();
+    Log::SetEcho(false);
+    auto listener = Log::OnMessage().Add([&](LogLevel, const std::string& line, const std::string&) {
+        if (detail.empty()) detail = line;
+    });
+    int errors = ApplyFields(*probe, fields, type + "." + field);
+    Log::OnMessage().Remove(listener);
+    Log::SetEcho(echo);
+    if (errors) {
+        problem = detail.empty() ? "the value does not suit the field" : detail;
+        return false;
+    }
+    return true;
+}
+
 static void ApplyOverrides(Component& c) {
     if (Overrides().empty()) return;
     std::string_view type = c.TypeName();

@@ -62,6 +62,8 @@ Value CaptureFields(Component& c);
 int ApplyFields(Component& c, const Value& fields, const std::string& where);
 // --set Component.field=value: applied to every component of that type a document creates.
 void SetFieldOverrides(const std::vector<std::pair<std::string, std::string>>& sets);
+// Whether such an override names a known type and designer field and its value suits it.
+bool CheckFieldOverride(const std::string& key, const std::string& text, std::string& problem);
 // One field's value as text (enums by name), for --watch and the inspector; false if none.
 bool ReadField(Component& c, std::string_view field, std::string& text);
 

@@ -16,6 +16,7 @@ Event<LogLevel, const std::string&, const std::string&>& Log::OnMessage() {
 }
 
 void Log::SetEcho(bool echo) { g_echo = echo; }
+bool Log::echo() { return g_echo; }
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {

@@ -21,6 +21,7 @@ public:
     static Event<LogLevel, const std::string&, const std::string&>& OnMessage();
     // Tests and headless runs keep stderr quiet.
     static void SetEcho(bool echo);
+    static bool echo();
     static const char* LevelName(LogLevel level);
 };
 

@@ -31,8 +31,18 @@ Store& S() {
     return s;
 }
 
+// The game names itself (Settings::SetApplication); runs that do not, such as tools, share one folder.
+std::string& Organisation() {
+    static std::string o;
+    return o;
+}
+std::string& Application() {
+    static std::string a = "sr-engine";
+    return a;
+}
+
 std::string PlatformFolder() {
-    char* p = SDL_GetPrefPath("Corvimal", "SunnyRoad");
+    char* p = SDL_GetPrefPath(Organisation().c_str(), Application().c_str());
     std::string out = p ? p : "";
     SDL_free(p);
     if (out.empty()) out = "./";
@@ -81,6 +91,11 @@ void Changed(std::string_view key, const Entry& e) {
     Settings::Save();
 }
 }  // namespace
+
+void Settings::SetApplication(std::string organisation, std::string application) {
+    Organisation() = std::move(organisation);
+    if (!application.empty()) Application() = std::move(application);
+}
 
 void Settings::Open(const std::string& directory) {
     Store& s = S();

@@ -9,6 +9,8 @@ namespace sr {
 
 class Settings {
 public:
+    // Names the platform's preference folder (<organisation>/<application>) for Open("").
+    static void SetApplication(std::string organisation, std::string application);
     // Where the store lives; "" = the platform's preference folder. Loads it.
     static void Open(const std::string& directory = {});
     static const std::string& filePath();
