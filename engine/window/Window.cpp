@@ -4,16 +4,24 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Texture.h"
 
 namespace sr {
 
 namespace {
 uint64_t g_devices = 0;
+// The windowed size and the full-screen choice are remembered between starts.
+constexpr const char* kSizeKey = "WindowSize";
+constexpr const char* kFullscreenKey = "WindowFullscreen";
+// In full screen the cursor hides after this long without motion.
+constexpr Uint32 kCursorHideMs = 3000;
 // Touch ids for game code: the smallest free number, shared with the mouse (always 0),
 // so the first finger is 0 as on a phone.
 std::map<SDL_FingerID, int> g_fingers;
@@ -42,14 +50,22 @@ bool Window::Open(const EngineOptions& options) {
         }
         m_ownsVideo = true;
     }
+    int width = options.width, height = options.height;
+    bool fullscreen = options.fullscreen;
+    RememberedShape(options, width, height, fullscreen);
+    m_windowedWidth = width;
+    m_windowedHeight = height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    m_window = SDL_CreateWindow("Sunny Road", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(options.identity.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!m_window) {
         Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
         return false;
     }
-    m_fullscreen = options.fullscreen;
+    m_fullscreen = fullscreen;
+    m_remember = true;
+    SetIcon(options.identity.iconPath);
+    m_lastMotion = SDL_GetTicks();
     m_renderer = SDL_CreateRenderer(static_cast<SDL_Window*>(m_window), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (m_renderer) {
         m_backend = Backend::OpenGL;
@@ -80,7 +96,7 @@ bool Window::OpenHeadless(const EngineOptions& options) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             m_ownsVideo = true;
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-            m_window = SDL_CreateWindow("Sunny Road", 0, 0, options.width, options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            m_window = SDL_CreateWindow(options.identity.title.c_str(), 0, 0, options.width, options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
             if (m_window) m_renderer = SDL_CreateRenderer(static_cast<SDL_Window*>(m_window), -1, SDL_RENDERER_ACCELERATED);
             if (m_renderer) {
                 m_backend = Backend::OpenGL;
@@ -114,7 +130,55 @@ bool Window::OpenHeadless(const EngineOptions& options) {
     return true;
 }
 
+void Window::RememberedShape(const EngineOptions& options, int& width, int& height, bool& fullscreen) {
+    if (!options.sizeGiven) {
+        int w = 0, h = 0, used = 0;
+        std::string size = Settings::GetString(kSizeKey);
+        if (std::sscanf(size.c_str(), "%dx%d%n", &w, &h, &used) == 2 && size_t(used) == size.size() && w >= 160 &&
+            h >= 120 && w <= 16384 && h <= 16384) {
+            width = w;
+            height = h;
+        }
+    }
+    if (!options.fullscreenGiven && Settings::HasKey(kFullscreenKey)) fullscreen = Settings::GetInt(kFullscreenKey) != 0;
+}
+
+void Window::SaveShape() {
+    if (!m_remember || !m_window) return;
+    std::string size = std::to_string(m_windowedWidth) + "x" + std::to_string(m_windowedHeight);
+    if (Settings::GetString(kSizeKey) != size) Settings::SetString(kSizeKey, size);
+    if (!Settings::HasKey(kFullscreenKey) || (Settings::GetInt(kFullscreenKey) != 0) != m_fullscreen)
+        Settings::SetInt(kFullscreenKey, m_fullscreen ? 1 : 0);
+}
+
+void Window::SetIcon(const std::string& relativePath) {
+    if (relativePath.empty() || !m_window) return;
+    std::string path = Resources::assetRoot() + "/" + relativePath;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        Log::Warning("Window: no icon at " + path + " (" + IMG_GetError() + ")");
+        return;
+    }
+    SDL_SetWindowIcon(static_cast<SDL_Window*>(m_window), icon);
+    SDL_FreeSurface(icon);
+}
+
+void Window::UpdateCursor(bool moved) {
+    if (!m_window || m_headless) return;
+    Uint32 now = SDL_GetTicks();
+    if (moved) m_lastMotion = now;
+    bool hide = m_fullscreen && now - m_lastMotion >= kCursorHideMs;
+    if (hide != m_cursorHidden) {
+        SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+        m_cursorHidden = hide;
+    }
+}
+
 void Window::Close() {
+    SaveShape();
+    m_remember = false;
+    if (m_cursorHidden) SDL_ShowCursor(SDL_ENABLE);
+    m_cursorHidden = false;
     if (m_renderer) {
         Texture::liveDevice = 0;
         SDL_DestroyRenderer(static_cast<SDL_Renderer*>(m_renderer));
@@ -137,6 +201,7 @@ void Window::ToggleFullscreen() {
     m_fullscreen = !m_fullscreen;
     SDL_SetWindowFullscreen(static_cast<SDL_Window*>(m_window), m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     RefreshSize();
+    UpdateCursor(true);
 }
 
 void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
@@ -156,7 +221,10 @@ void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
         switch (ev.type) {
             case SDL_QUIT: Engine::Get().Quit(0); break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) RefreshSize();
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    RefreshSize();
+                    NoteWindowedSize();
+                }
                 break;
             case SDL_KEYDOWN: {
                 if (ev.key.repeat) break;
@@ -176,6 +244,7 @@ void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
                 input({InputEvent::Type::Down, 0, float(ev.button.x) * scaleX, float(ev.button.y) * scaleY, 0});
                 break;
             case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID) UpdateCursor(true);
                 if (ev.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
                 input({InputEvent::Type::Move, 0, float(ev.motion.x) * scaleX, float(ev.motion.y) * scaleY, 0});
                 break;
@@ -207,6 +276,14 @@ void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
             default: break;
         }
     }
+    UpdateCursor(false);
+}
+
+void Window::NoteWindowedSize() {
+    if (!m_window || m_headless) return;
+    Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(m_window));
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(m_window), &m_windowedWidth, &m_windowedHeight);
 }
 
 }  // namespace sr

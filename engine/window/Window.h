@@ -1,7 +1,8 @@
 #pragma once
 // Window: the SDL window and its renderer, or in headless runs an off-screen target of the
 // same size. Windowed: resizable, high-DPI aware (sizes are drawable pixels), fullscreen
-// toggled with F11 or --fullscreen. Headless: SDL's "offscreen" video driver with OpenGL on
+// toggled with F11 or --fullscreen; the windowed size and the full-screen choice are stored
+// with the settings and come back at the next start; in full screen an idle cursor hides. Headless: SDL's "offscreen" video driver with OpenGL on
 // llvmpipe when it works, else SDL's software renderer drawing into a surface.
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,12 @@ public:
 private:
     bool OpenHeadless(const EngineOptions& options);
     void RefreshSize();
+    // The remembered windowed size and full-screen choice, unless the command line gave them.
+    static void RememberedShape(const EngineOptions& options, int& width, int& height, bool& fullscreen);
+    void SaveShape();
+    void NoteWindowedSize();
+    void SetIcon(const std::string& relativePath);
+    void UpdateCursor(bool moved);
     void* m_window = nullptr;
     void* m_renderer = nullptr;
     void* m_surface = nullptr;  // software target in headless runs
@@ -47,6 +54,9 @@ private:
     int m_width = 0, m_height = 0;
     uint32_t m_textureFormat = 0;
     bool m_mouseDown = false;
+    bool m_remember = false, m_cursorHidden = false;
+    int m_windowedWidth = 0, m_windowedHeight = 0;
+    uint32_t m_lastMotion = 0;
 };
 
 }  // namespace sr
