@@ -17,6 +17,37 @@ namespace sr {
 
 namespace {
 std::string g_sinkPath;
+
+// Keeps the newest lines that fit in `keep` bytes, through a temporary file and a rename so
+// a crash leaves either the old log or the trimmed one.
+void Trim(const std::string& path, size_t keep) {
+    namespace fs = std::filesystem;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size <= std::streamoff(keep)) return;
+    in.seekg(size - std::streamoff(keep));
+    std::string tail(keep, '\0');
+    in.read(tail.data(), std::streamsize(keep));
+    tail.resize(size_t(in.gcount()));
+    size_t firstWhole = tail.find('\n');
+    tail.erase(0, firstWhole == std::string::npos ? tail.size() : firstWhole + 1);
+    in.close();
+    std::string temp = path + ".trim";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << tail;
+        if (!(out << std::flush)) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            throw AnalyticsError("analytics: cannot trim " + path);
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) throw AnalyticsError("analytics: cannot trim " + path + ": " + ec.message());
+}
 }  // namespace
 
 std::string AnalyticsClient::sinkPath() {
@@ -44,12 +75,17 @@ void AnalyticsClient::LogEvent(std::string_view name) {
                        Trace::Escape(Scene::Get().activeSceneName()) + "\",\"t\":" + t +
                        ",\"utc\":" + std::to_string(utc) + "}\n";
     errno = 0;
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) out << line << std::flush;
-    if (!out) {
-        int err = errno;
-        throw AnalyticsError("analytics: cannot write " + path + (err ? std::string(": ") + std::strerror(err) : ""));
+    std::streamoff size = 0;
+    {
+        std::ofstream out(path, std::ios::app | std::ios::binary);
+        if (out) out << line << std::flush;
+        if (!out) {
+            int err = errno;
+            throw AnalyticsError("analytics: cannot write " + path + (err ? std::string(": ") + std::strerror(err) : ""));
+        }
+        size = out.tellp();
     }
+    if (size > std::streamoff(kCapBytes)) Trim(path, kCapBytes / 2);
     Trace::Emit("analytics", {{"name", name}});
 }
 

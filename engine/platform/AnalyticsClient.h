@@ -3,7 +3,9 @@
 // (`analytics {name}`) and one JSON line of "analytics.jsonl" in the preference folder:
 //   {"name":"Enter_title","scene":"title","t":12.5,"utc":1718000000}
 // Nothing is sent anywhere: a child's game reports to no third party. A sink that cannot be
-// written raises AnalyticsError for the game's wrapper to catch.
+// written raises AnalyticsError for the game's wrapper to catch. The file is capped: once it
+// passes kCapBytes the oldest lines go, so the newest half of the cap is kept.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +19,8 @@ public:
 
 class AnalyticsClient {
 public:
+    static constexpr size_t kCapBytes = 1 << 20;
+
     // Throws AnalyticsError when the event cannot be recorded.
     static void LogEvent(std::string_view name);
 
