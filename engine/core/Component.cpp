@@ -86,6 +86,16 @@ std::vector<const ComponentRegistry::Info*> ComponentRegistry::All() {
     return out;
 }
 
+void ReportHookFailure(const Component& c, const char* hook) noexcept {
+    std::string where;
+    try {
+        where = std::string(c.TypeName()) + "." + hook;
+        if (c.m_entity) where += " on '" + c.m_entity->name + "'";
+    } catch (...) {
+    }
+    ReportFailure(where);
+}
+
 Transform& Component::transform() const { return m_entity->transform(); }
 
 std::string_view Component::TypeName() const {
@@ -100,11 +110,11 @@ void Component::enabled(bool on) {
     if (on && !m_live) {
         m_live = true;
         Scene::Get().OnComponentLive(*this, true);
-        OnEnable();
+        CallHook(*this, "OnEnable", [this] { OnEnable(); });
     } else if (!on && m_live) {
         m_live = false;
         Scene::Get().OnComponentLive(*this, false);
-        OnDisable();
+        CallHook(*this, "OnDisable", [this] { OnDisable(); });
     }
 }
 

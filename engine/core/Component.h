@@ -107,6 +107,7 @@ public:
 private:
     friend class Entity;
     friend class Scene;
+    friend void ReportHookFailure(const Component& c, const char* hook) noexcept;
     template <class T>
     friend constexpr uint32_t ComponentHooks();
     Entity* m_entity = nullptr;
@@ -160,6 +161,18 @@ public:
     static const Info* Find(std::type_index type);
     static std::vector<const Info*> All();
 };
+
+// Engine use: calls one hook of `c`. What it throws (a stale Ref followed, any exception) is
+// logged as "<Type>.<hook> failed: ..." and the caller goes on with the next component.
+void ReportHookFailure(const Component& c, const char* hook) noexcept;
+template <class F>
+void CallHook(Component& c, const char* hook, F&& f) noexcept {
+    try {
+        f();
+    } catch (...) {
+        ReportHookFailure(c, hook);
+    }
+}
 
 #define SR_CONCAT_INNER(a, b) a##b
 #define SR_CONCAT(a, b) SR_CONCAT_INNER(a, b)

@@ -45,18 +45,18 @@ void Entity::RefreshActive(bool parentActive) {
             if (now) {
                 if (!c->m_awoken) {
                     c->m_awoken = true;
-                    c->Awake();
+                    CallHook(*c, "Awake", [c] { c->Awake(); });
                     if (!m_activeInHierarchy) return;  // Awake deactivated us
                 }
                 if (c->m_enabled && !c->m_live) {
                     c->m_live = true;
                     scene.OnComponentLive(*c, true);
-                    c->OnEnable();
+                    CallHook(*c, "OnEnable", [c] { c->OnEnable(); });
                 }
             } else if (c->m_live) {
                 c->m_live = false;
                 scene.OnComponentLive(*c, false);
-                c->OnDisable();
+                CallHook(*c, "OnDisable", [c] { c->OnDisable(); });
                 Scheduler::StopOwned(c->Id());
             }
         }
@@ -71,11 +71,11 @@ Component* Entity::Attach(std::unique_ptr<Component> c) {
     m_components.push_back(std::move(c));
     if (m_activeInHierarchy) {
         raw->m_awoken = true;
-        raw->Awake();
+        CallHook(*raw, "Awake", [raw] { raw->Awake(); });
         if (raw->m_enabled && m_activeInHierarchy && !raw->m_destroyed && !raw->m_live) {
             raw->m_live = true;
             Scene::Get().OnComponentLive(*raw, true);
-            raw->OnEnable();
+            CallHook(*raw, "OnEnable", [raw] { raw->OnEnable(); });
         }
     }
     return raw;

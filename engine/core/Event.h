@@ -56,7 +56,11 @@ public:
                 continue;
             }
             Listener fn = m_slots[i].fn;  // a copy: the listener may remove itself mid-call
-            fn(args...);
+            try {
+                fn(args...);
+            } catch (...) {
+                ReportFailure("Event listener");
+            }
         }
         if (--m_depth == 0) Compact();
     }

@@ -58,3 +58,37 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 }  // namespace sr
+
+namespace sr {
+
+void ThrowMissingReference() {
+    throw MissingReference("a Ref was followed after its target was destroyed");
+}
+
+void ReportFailure(std::string_view where) noexcept {
+    // A log listener that fails would land here again: the second time only stderr hears it.
+    thread_local int depth = 0;
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const MissingReference& e) {
+        what = std::string("MissingReference: ") + e.what();
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    std::string line = std::string(where) + " failed: " + what;
+    if (depth > 0) {
+        std::fprintf(stderr, "[error] %s\n", line.c_str());
+        return;
+    }
+    ++depth;
+    try {
+        Log::Error(line);
+    } catch (...) {
+        std::fprintf(stderr, "[error] %s\n", line.c_str());
+    }
+    --depth;
+}
+
+}  // namespace sr

@@ -2,9 +2,14 @@
 // Object: what entities and components have in common, a slot in a table of live objects
 // with a generation. Ref<T> holds a slot and a generation, never a pointer, so it reads as
 // empty once its target is destroyed: the "if it still exists" of game code is `if (ref)`.
-#include <cassert>
+//
+// Following an empty Ref (-> or *) throws MissingReference in every build. The engine catches
+// it at each hook, listener and routine, logs it with the component's name and goes on, so a
+// stale reference costs the one call that made it, never memory the scene has freed.
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 namespace sr {
@@ -30,6 +35,16 @@ private:
     ObjectId m_id;
 };
 
+class MissingReference : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+[[noreturn]] void ThrowMissingReference();
+
+// Engine use: called from a catch block around a hook, listener or routine step; logs the
+// exception in flight as an error naming `where` (a component type and hook) and returns.
+void ReportFailure(std::string_view where) noexcept;
+
 template <class T>
 class Ref {
 public:
@@ -48,7 +63,7 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const {
         T* p = get();
-        assert(p && "Ref used after its target was destroyed");
+        if (!p) ThrowMissingReference();
         return p;
     }
     T& operator*() const { return *operator->(); }

@@ -80,7 +80,7 @@ void Scene::OnComponentLive(Component& c, bool live) {
 void Scene::RunStart(Component& c) {
     if (c.m_started || !c.m_live) return;
     c.m_started = true;
-    c.Start();
+    CallHook(c, "Start", [&c] { c.Start(); });
 }
 
 void Scene::Compact(std::vector<Component*>& list) {
@@ -187,7 +187,7 @@ std::shared_ptr<SceneLoad> Scene::LoadScene(std::shared_ptr<const Document> doc,
     return l;
 }
 
-void Scene::RunHook(uint32_t hook, void (Component::*fn)()) {
+void Scene::RunHook(uint32_t hook, void (Component::*fn)(), const char* name) {
     std::vector<Component*>& list = hook == kHookUpdate ? m_update
                                     : hook == kHookLateUpdate ? m_late
                                     : hook == kHookFixedUpdate ? m_fixed
@@ -196,22 +196,22 @@ void Scene::RunHook(uint32_t hook, void (Component::*fn)()) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->m_started && c->m_live) (c->*fn)();
+        if (c && c->m_started && c->m_live) CallHook(*c, name, [c, fn] { (c->*fn)(); });
     }
 }
 
 void Scene::FixedUpdate() {
     RunPendingStarts();
-    RunHook(kHookFixedUpdate, &Component::FixedUpdate);
+    RunHook(kHookFixedUpdate, &Component::FixedUpdate, "FixedUpdate");
 }
 
 void Scene::Update() {
     RunPendingStarts();
-    RunHook(kHookUpdate, &Component::Update);
+    RunHook(kHookUpdate, &Component::Update, "Update");
 }
 
-void Scene::LateUpdate() { RunHook(kHookLateUpdate, &Component::LateUpdate); }
-void Scene::GUI() { RunHook(kHookGUI, &Component::OnGUI); }
+void Scene::LateUpdate() { RunHook(kHookLateUpdate, &Component::LateUpdate, "LateUpdate"); }
+void Scene::GUI() { RunHook(kHookGUI, &Component::OnGUI, "OnGUI"); }
 
 void Scene::Destroy(Object* target, float delay) {
     if (!target) return;
@@ -236,11 +236,11 @@ void Scene::ReallyDestroy(Component& c) {
     if (c.m_live) {
         c.m_live = false;
         OnComponentLive(c, false);
-        c.OnDisable();
+        CallHook(c, "OnDisable", [&c] { c.OnDisable(); });
     }
     Scheduler::StopOwned(c.Id());
     c.m_destroyed = true;
-    if (c.m_awoken) c.OnDestroy();
+    if (c.m_awoken) CallHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
     Scheduler::StopOwned(c.Id());
     for (Component*& s : m_starts)
         if (s == &c) s = nullptr;
@@ -259,7 +259,7 @@ void Scene::ReallyDestroy(Entity& e) {
         if (c.m_live) {
             c.m_live = false;
             OnComponentLive(c, false);
-            c.OnDisable();
+            CallHook(c, "OnDisable", [&c] { c.OnDisable(); });
         }
         Scheduler::StopOwned(c.Id());
     }
@@ -267,7 +267,7 @@ void Scene::ReallyDestroy(Entity& e) {
         Component& c = *e.m_components[i];
         if (c.m_destroyed) continue;
         c.m_destroyed = true;
-        if (c.m_awoken) c.OnDestroy();
+        if (c.m_awoken) CallHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
         Scheduler::StopOwned(c.Id());
         for (Component*& s : m_starts)
             if (s == &c) s = nullptr;

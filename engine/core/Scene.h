@@ -91,7 +91,7 @@ public:
 
 private:
     Scene();
-    void RunHook(uint32_t hook, void (Component::*fn)());
+    void RunHook(uint32_t hook, void (Component::*fn)(), const char* name);
     void RunPendingStarts();
     void ReallyDestroy(Entity& e);
     void ReallyDestroy(Component& c);

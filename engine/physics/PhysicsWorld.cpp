@@ -325,13 +325,13 @@ void PhysicsWorld::Send(Collider2D& self, Collider2D& other, const Event& e, boo
             Component* c = r.get();
             if (!c || !c->isActiveAndEnabled() || !otherRef || !selfRef) continue;
             if (e.trigger) {
-                if (e.phase == Phase::Enter) c->OnTriggerEnter2D(other);
-                else if (e.phase == Phase::Stay) c->OnTriggerStay2D(other);
-                else c->OnTriggerExit2D(other);
+                if (e.phase == Phase::Enter) CallHook(*c, "OnTriggerEnter2D", [&] { c->OnTriggerEnter2D(other); });
+                else if (e.phase == Phase::Stay) CallHook(*c, "OnTriggerStay2D", [&] { c->OnTriggerStay2D(other); });
+                else CallHook(*c, "OnTriggerExit2D", [&] { c->OnTriggerExit2D(other); });
             } else {
-                if (e.phase == Phase::Enter) c->OnCollisionEnter2D(*col);
-                else if (e.phase == Phase::Stay) c->OnCollisionStay2D(*col);
-                else c->OnCollisionExit2D(*col);
+                if (e.phase == Phase::Enter) CallHook(*c, "OnCollisionEnter2D", [&] { c->OnCollisionEnter2D(*col); });
+                else if (e.phase == Phase::Stay) CallHook(*c, "OnCollisionStay2D", [&] { c->OnCollisionStay2D(*col); });
+                else CallHook(*c, "OnCollisionExit2D", [&] { c->OnCollisionExit2D(*col); });
             }
         }
     }

@@ -44,9 +44,9 @@ void Renderer::SetVisible(bool visible) {
         Component* c = ref.get();
         if (!c || c->destroyed() || !c->enabled()) continue;
         if (visible)
-            c->OnBecameVisible();
+            CallHook(*c, "OnBecameVisible", [c] { c->OnBecameVisible(); });
         else
-            c->OnBecameInvisible();
+            CallHook(*c, "OnBecameInvisible", [c] { c->OnBecameInvisible(); });
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EngineHarness.h"
 #include "Probe.h"
 #include "engine/core/Event.h"
@@ -124,6 +126,61 @@ TEST_F(Routines, InvokeByNameOnceRepeatingAndCancelled) {
     EXPECT_EQ(owner->counter, 9);
     owner->Invoke("NoSuchMethod", 0);
     EXPECT_TRUE(h.LogContains("Trying to Invoke method: Probe.NoSuchMethod couldn't be called."));
+}
+
+TEST_F(Routines, CancelInvokeWithoutANameEndsEveryInvokeOfThatComponentOnly) {
+    Probe* neighbour = owner->entity().AddComponent<Probe>();  // same entity, another component
+    owner->label = "o";
+    neighbour->label = "n";
+    owner->Invoke("Bump", 0.1f);
+    owner->InvokeRepeating("Bump", 0.f, 0.05f);
+    neighbour->InvokeRepeating("Bump", 0.f, 0.05f);
+    int steps = 0;
+    owner->StartRoutine([](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await NextFrame();
+        }
+    }(steps));
+    h.Frames(2);
+    owner->CancelInvoke();
+    EXPECT_FALSE(owner->IsInvoking("Bump"));
+    EXPECT_TRUE(neighbour->IsInvoking("Bump"));
+    int ownerCount = owner->counter, neighbourCount = neighbour->counter, stepsBefore = steps;
+    h.Seconds(0.5);
+    EXPECT_EQ(owner->counter, ownerCount);              // the 0.1 s one-shot and the repeat are gone
+    EXPECT_GE(neighbour->counter, neighbourCount + 9);  // the other component's repeat goes on
+    EXPECT_GT(steps, stepsBefore);                      // and so does the component's own routine
+}
+
+// Game time and real time drift apart under a pause or a time scale: a wait started after
+// that still counts game time from the moment it starts.
+TEST_F(Routines, WaitForSecondsCountsGameTimeFromItsStartAfterTheClocksDrift) {
+    struct Case {
+        const char* name;
+        float scaleBefore;  // held for 1 s of real time before the wait starts
+        float scaleDuring;
+        double realToResume;  // 0.5 s of game time at scaleDuring
+    };
+    const Case cases[] = {{"after a pause", 0.f, 1.f, 0.5}, {"at half speed", 1.f, 0.5f, 1.0}, {"after double speed", 2.f, 1.f, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Time::timeScale(c.scaleBefore);
+        h.Seconds(1.0);
+        ASSERT_GT(std::fabs(Time::unscaledTimeD() - Time::timeD()), 0.4);
+        Time::timeScale(c.scaleDuring);
+        bool done = false;
+        double startGame = Time::timeD(), startReal = Time::unscaledTimeD();
+        owner->StartRoutine([](bool& d) -> Routine {
+            co_await WaitForSeconds(0.5f);
+            d = true;
+        }(done));
+        while (!done && Time::unscaledTimeD() - startReal < 5) h.Frame();
+        ASSERT_TRUE(done);
+        EXPECT_NEAR(Time::timeD() - startGame, 0.5, 1.0 / 30);
+        EXPECT_NEAR(Time::unscaledTimeD() - startReal, c.realToResume, 1.0 / 30);
+    }
+    Time::timeScale(1);
 }
 
 TEST(EventTest, ListenersAddedOrRemovedDuringInvocation) {
