@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sunnyroad: %s\n", message.c_str());
         return 2;
     }
+    sr::Log::Info("Assets from " + options.assetsDir);
     sr::Engine& engine = sr::Engine::Get();
     if (!engine.Init(options)) return 1;
     sr::Scene::Get().LoadScene(options.scene.empty() ? std::string("splash") : options.scene);

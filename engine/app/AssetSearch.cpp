@@ -13,8 +13,7 @@ bool IsAssetRoot(const std::string& dir) {
     if (dir.empty()) return false;
     std::error_code ec;
     fs::path p(dir);
-    return fs::is_directory(p / "resources", ec) &&
-           (fs::is_directory(p / "scenes", ec) || fs::is_directory(p / "streaming", ec));
+    return fs::is_directory(p / "scenes", ec) || fs::is_directory(p / "streaming", ec);
 }
 
 std::string FirstAssetRoot(const std::vector<std::string>& candidates, std::string& tried) {

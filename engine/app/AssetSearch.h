@@ -9,7 +9,7 @@
 
 namespace sr {
 
-// True if `dir` holds built assets: a resources/ folder and scenes/ or streaming/.
+// True if `dir` holds built assets: scenes to start from, in scenes/ or streamed from streaming/.
 bool IsAssetRoot(const std::string& dir);
 
 // The first candidate that holds assets, or "" with `tried` listing every folder looked at.

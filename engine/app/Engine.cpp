@@ -49,7 +49,6 @@ bool Engine::Init(const EngineOptions& options) {
     if (!options.traceFile.empty() && !Trace::Open(options.traceFile))
         Log::Error("The trace file " + options.traceFile + " cannot be written");
     Settings::Open(options.prefsDir);
-    Log::Info("Assets from " + Resources::assetRoot());
     SetFieldOverrides(options.sets);
 
     m_systems.clear();

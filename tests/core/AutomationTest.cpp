@@ -69,7 +69,8 @@ TEST(Automation, OptionsParseAndRejectClearly) {
         {{"--size", "big"}, ParseResult::Error},
         {{"--step"}, ParseResult::Error},
         {{"--set", "nodot=1"}, ParseResult::Error},
-        {{"--frobnicate", "1"}, ParseResult::Error},
+        {{"--frobnicate", "1"}, ParseResult::Usage},
+        {{"--version"}, ParseResult::Version},
         {{"--help"}, ParseResult::Help},
     };
     for (const auto& c : cases) {

@@ -28,11 +28,12 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(AssetSearch, AFolderHoldsAssetsWithResourcesAndScenesOrStreaming) {
+TEST_F(AssetSearch, AFolderHoldsAssetsWithScenesOrStreaming) {
     EXPECT_TRUE(IsAssetRoot(Make("resource-build", {"resources", "scenes"})));
     EXPECT_TRUE(IsAssetRoot(Make("bundle-build", {"resources", "streaming"})));
-    EXPECT_FALSE(IsAssetRoot(Make("no-resources", {"scenes", "streaming"})));
+    EXPECT_TRUE(IsAssetRoot(Make("scenes-only", {"scenes"})));
     EXPECT_FALSE(IsAssetRoot(Make("only-resources", {"resources"})));
+    EXPECT_FALSE(IsAssetRoot(Make("unrelated", {"music", "photos"})));
     EXPECT_FALSE(IsAssetRoot((m_dir / "missing").string()));
     EXPECT_FALSE(IsAssetRoot(""));
     fs::create_directories(m_dir);
@@ -41,7 +42,7 @@ TEST_F(AssetSearch, AFolderHoldsAssetsWithResourcesAndScenesOrStreaming) {
 }
 
 TEST_F(AssetSearch, TheFirstUsableCandidateWinsAndTheOthersAreListed) {
-    std::string bad = Make("bad", {"scenes"});
+    std::string bad = Make("bad", {"resources"});
     std::string good = Make("good", {"resources", "scenes"});
     std::string later = Make("later", {"resources", "scenes"});
     std::string tried;
