@@ -6,6 +6,7 @@
 
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
@@ -45,6 +46,7 @@ bool Engine::Init(const EngineOptions& options) {
     if (!options.assetsDir.empty()) Resources::SetAssetRoot(options.assetsDir);
     if (!options.identity.application.empty())
         Settings::SetApplication(options.identity.organisation, options.identity.application);
+    ProjectSettings::Load(Resources::assetRoot() + "/" + ProjectSettings::kFileName);
     Scene::Get().SetSceneDirectory(Resources::sceneDir());
     if (!options.traceFile.empty() && !Trace::Open(options.traceFile))
         Log::Error("The trace file " + options.traceFile + " cannot be written");

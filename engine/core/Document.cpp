@@ -12,37 +12,6 @@
 
 namespace sr {
 
-// ---------------- layers ----------------
-
-static std::vector<std::string>& Layers() {
-    static std::vector<std::string> names = [] {
-        std::vector<std::string> n(32);
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
-    return names;
-}
-
-int LayerFromName(std::string_view name) {
-    auto& l = Layers();
-    for (size_t i = 0; i < l.size(); ++i)
-        if (!l[i].empty() && l[i] == name) return int(i);
-    return -1;
-}
-
-std::string_view LayerName(int layer) {
-    if (layer < 0 || layer >= 32) return {};
-    return Layers()[size_t(layer)];
-}
-
-void DefineLayer(int layer, std::string name) {
-    if (layer >= 0 && layer < 32) Layers()[size_t(layer)] = std::move(name);
-}
-
 // ---------------- documents ----------------
 
 std::shared_ptr<const Document> Document::Parse(std::string_view text, std::string source) {

@@ -50,7 +50,7 @@ Entity* Instantiate(Entity& original, Entity* parent = nullptr);
 // The document form of a live entity tree (what Instantiate(original) copies).
 Value Capture(Entity& root);
 
-// Layers by name; the project's names are registered at start-up.
+// Layers by name; the project's own names come from its settings (ProjectSettings.h).
 int LayerFromName(std::string_view name);   // -1 if unknown
 std::string_view LayerName(int layer);
 void DefineLayer(int layer, std::string name);

@@ -14,27 +14,12 @@ namespace sr {
 bool Physics2D::queriesHitTriggers = true;
 
 namespace {
-constexpr int kDefault = 0, kUI = 5, kIgronBus = 8, kFuck = 9;
-
 bool Accepts(const b2Fixture* f, int mask) {
     if (f->IsSensor() && !Physics2D::queriesHitTriggers) return false;
     const Collider2D* c = ColliderOf(f);
     return c && ((uint32_t(mask) >> (c->entity().layer & 31)) & 1u);
 }
 }  // namespace
-
-// The names exist from start-up, so documents read before any world runs (tools, checks)
-// know them too.
-[[maybe_unused]] static const bool g_layersDefined = (Physics2D::DefineProjectLayers(), true);
-
-void Physics2D::DefineProjectLayers() {
-    const std::pair<int, const char*> layers[] = {
-        {kDefault, "Default"}, {kUI, "UI"}, {kIgronBus, "IgronBus"}, {kFuck, "Fuck"}};
-    for (auto [n, name] : layers)
-        if (LayerFromName(name) < 0) DefineLayer(n, name);
-    // Knocked-away props stop touching the bus, which drives on "Default".
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->IgnoreLayerCollision(LayerFromName("IgronBus"), LayerFromName("Default"), true);
-}
 
 Vec2 Physics2D::gravity() {
     PhysicsWorld* w = PhysicsWorld::Current();

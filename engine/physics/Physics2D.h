@@ -1,8 +1,7 @@
 #pragma once
 // Physics2D: the project's 2D physics settings and queries. Layers are the entity layers of
-// Document.h; which pairs of layers collide is the project's collision matrix, set up with
-// the named layers "Default", "UI", "IgronBus" (never touches the bus's layer, "Default")
-// and "Fuck" (collides like "Default": the builder keeps these on during its conveyor move).
+// Document.h; which pairs of layers collide starts as the project's collision matrix
+// (ProjectSettings.h) in every new world and can be changed while it runs.
 #include <initializer_list>
 #include <limits>
 
@@ -41,9 +40,6 @@ public:
     // The nearest hit along the ray within distance.
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = Infinity,
                                 int layerMask = AllLayers);
-
-    // Registers the project's layer names and collision matrix (done when the world starts).
-    static void DefineProjectLayers();
 };
 
 }  // namespace sr

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Entity.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Box2DBridge.h"
@@ -59,16 +60,17 @@ PhysicsWorld::PhysicsWorld()
       m_listener(std::make_unique<Listener>(*this)),
       m_filter(std::make_unique<Filter>(*this)),
       m_goodbye(std::make_unique<Goodbye>()) {
-    std::fill(std::begin(m_layerMask), std::end(m_layerMask), ~0u);
+    TakeProjectMatrix();
+    m_settingsListener = ProjectSettings::changed().Add([this] { TakeProjectMatrix(); });
     m_world->SetContactListener(m_listener.get());
     m_world->SetContactFilter(m_filter.get());
     m_world->SetDestructionListener(m_goodbye.get());
     m_prev = g_current;
     g_current = this;
-    Physics2D::DefineProjectLayers();
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    ProjectSettings::changed().Remove(m_settingsListener);
     // Components may outlive the world (engine shutdown): leave them nothing to free.
     for (Rigidbody2D* rb : m_bodies) rb->m_body = nullptr;
     for (Collider2D* c : m_colliders) {
@@ -98,6 +100,11 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     else m_layerMask[a] |= 1u << b, m_layerMask[b] |= 1u << a;
     for (Collider2D* c : m_colliders)
         if (c->m_layer == a || c->m_layer == b) Refilter(*c);
+}
+
+void PhysicsWorld::TakeProjectMatrix() {
+    for (int i = 0; i < 32; ++i) m_layerMask[i] = ProjectSettings::CollisionMask(i);
+    for (Collider2D* c : m_colliders) Refilter(*c);
 }
 
 void PhysicsWorld::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {

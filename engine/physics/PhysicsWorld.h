@@ -44,6 +44,8 @@ public:
     // --- layers and pairs ---
     bool LayersCollide(int a, int b) const { return (m_layerMask[a & 31] >> (b & 31)) & 1u; }
     void IgnoreLayerCollision(int a, int b, bool ignore);
+    // The project's collision matrix again (at start and whenever the settings change).
+    void TakeProjectMatrix();
     void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore);
     bool IsIgnored(const Collider2D& a, const Collider2D& b) const;
     bool ShouldCollide(const Collider2D& a, const Collider2D& b) const;
@@ -106,6 +108,7 @@ private:
     std::unique_ptr<Filter> m_filter;
     std::unique_ptr<Goodbye> m_goodbye;
     uint32_t m_layerMask[32];
+    uint64_t m_settingsListener = 0;
     std::unordered_set<uint64_t> m_ignored;
     std::unordered_map<uint64_t, Pair> m_pairs;
     std::vector<Event> m_events;

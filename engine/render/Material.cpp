@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/render/Shader.h"
+
 namespace sr {
 
 void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> tex) {
@@ -11,12 +13,10 @@ std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
     return it == m_textures.end() ? nullptr : it->second;
 }
 
-const std::string* Material::FindShader(std::string_view name) {
-    static const std::string known[] = {"Sprites/Default", "Unlit/Transparent", "Tarvel/Area Paint",
-                                        "Particles/Additive"};
-    for (const std::string& s : known)
-        if (s == name) return &s;
-    return nullptr;
+std::shared_ptr<Texture> Material::drawnTexture() const {
+    if (const Shader* s = Shader::Find(shader); s && s->drawnTexture != "_MainTex")
+        if (auto t = GetTexture(s->drawnTexture)) return t;
+    return mainTexture();
 }
 
 bool Material::HasProperty(std::string_view property) const { return m_textures.count(property) > 0; }

@@ -1,9 +1,5 @@
 #pragma once
-// Material: a shader by name and its texture properties. Shaders the renderer knows:
-//   "Sprites/Default", "Unlit/Transparent"   the main texture ("_MainTex") tinted, alpha blended
-//   "Tarvel/Area Paint"                      the paint canvas: "_PaintTex" over "_MainTex"
-//   "Particles/Additive"                     added onto what is below
-// Anything else draws like "Sprites/Default".
+// Material: a shader by name (Shader.h lists what each name draws) and its texture properties.
 #include <map>
 #include <memory>
 #include <string>
@@ -26,8 +22,8 @@ public:
     std::shared_ptr<Texture> GetTexture(std::string_view property) const;
     bool HasProperty(std::string_view property) const;
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
-    // The running renderer's shader of that name, listed above; null when it has none.
-    static const std::string* FindShader(std::string_view name);
+    // The texture the material's shader shows (its drawn texture, else "_MainTex"); null if none.
+    std::shared_ptr<Texture> drawnTexture() const;
     void mainTexture(std::shared_ptr<Texture> tex) { SetTexture("_MainTex", std::move(tex)); }
 
 private:

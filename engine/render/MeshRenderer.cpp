@@ -27,12 +27,8 @@ Mesh* MeshRenderer::ActiveMesh() const {
 }
 
 Texture* MeshRenderer::DrawnTexture() const {
-    if (sharedMaterial) {
-        // The paint shader shows the canvas; its picture is the canvas's own pixels.
-        if (sharedMaterial->shader == "Tarvel/Area Paint")
-            if (auto paint = sharedMaterial->GetTexture("_PaintTex")) return paint.get();
-        if (auto main = sharedMaterial->mainTexture()) return main.get();
-    }
+    if (sharedMaterial)
+        if (auto drawn = sharedMaterial->drawnTexture()) return drawn.get();
     return texture.get();
 }
 

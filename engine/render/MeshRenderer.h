@@ -1,6 +1,6 @@
 #pragma once
-// MeshRenderer: draws the entity's MeshFilter mesh with its material's texture ("_MainTex",
-// or "_PaintTex" for the paint shader) tinted by `color` and the material colour.
+// MeshRenderer: draws the entity's MeshFilter mesh with its material's drawn texture (the one
+// its shader names, Shader.h) tinted by `color` and the material colour.
 // Designer fields: "texture" names a resource texture, used when there is no material.
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "engine/render/RenderContext.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Shader.h"
 
 namespace sr {
 
@@ -18,7 +19,8 @@ RenderContext::RenderContext(DrawList& list, const Camera& camera, int pass)
 }
 
 BlendMode RenderContext::BlendFor(const std::string& shader) {
-    return shader.find("Additive") != std::string::npos ? BlendMode::Additive : BlendMode::Alpha;
+    const Shader* s = Shader::Find(shader);
+    return (s ? *s : Shader::Default()).blend;
 }
 
 namespace {

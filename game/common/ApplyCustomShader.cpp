@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 
 namespace sr {
 
@@ -22,16 +23,16 @@ void ApplyCustomShader::Start() {
     for (const auto& m : m_Materials) m_Shaders.push_back(m->shader);
     if (m_Materials.empty()) m_Shaders.push_back(r->shader);
     for (size_t i = 0; i < m_Shaders.size(); ++i) {
-        const std::string* found = Material::FindShader(m_Shaders[i]);
+        const Shader* found = Shader::Find(m_Shaders[i]);
         if (!found) {
             Log::Warning("ApplyCustomShader on '" + entity().name + "': this app has no shader '" + m_Shaders[i] +
                          "'");
             continue;
         }
         if (i < m_Materials.size())
-            m_Materials[i]->shader = *found;
+            m_Materials[i]->shader = found->name;
         else
-            r->shader = *found;
+            r->shader = found->name;
     }
 }
 

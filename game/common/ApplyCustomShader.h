@@ -2,8 +2,8 @@
 // ApplyCustomShader: binds the materials of the entity's renderer to the running app's
 // shaders by name, for materials that arrive with an asset bundle. A renderer without a
 // material is bound by its own shader name. Our renderer knows its shaders by name, so
-// binding is finding that name among them; a name it does not know is logged (it then draws
-// like "Sprites/Default", see Material.h).
+// binding is finding that name among the registered ones; a name it does not know is logged
+// (it then draws like "Sprites/Default", see Shader.h).
 #include <memory>
 #include <string>
 #include <vector>

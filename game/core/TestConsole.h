@@ -1,19 +1,18 @@
 #pragma once
 // The on-screen debug console: the engine's log messages, coloured by severity, in a scrolling
-// panel over the game (Dear ImGui on the render system's GUI layer). Placed only when the game
-// starts with --console, so children never see it.
+// panel over the game (the engine's DebugWindow). Placed only when the game starts with
+// --console, so children never see it.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
-struct ImGuiContext;
-
 namespace sr {
 
-class RenderSystem;
+class DebugWindow;
 
 class TestConsole : public Component {
 public:
@@ -33,17 +32,16 @@ public:
 
         static void Add(const std::string& name, const std::string& message);
 
+        MyDebug();
+        ~MyDebug() override;
         void Awake() override;
         void OnDestroy() override;
         void OnGUI() override;
         void Reflect(Fields& f) override;
 
     private:
-        void Draw(RenderSystem& render);
-        ImGuiContext* m_Context = nullptr;
+        std::unique_ptr<DebugWindow> m_Window;
         Vec2 m_Scrolled;  // where the panel was left last pass
-        bool m_Backend = false;  // the SDL_Renderer backend is set up
-        uint64_t m_Layer = 0;
     };
 
     // Puts one persistent console in the game (the --console start).

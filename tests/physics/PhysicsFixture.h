@@ -8,6 +8,8 @@
 
 #include "BodyBuilders.h"
 #include "EngineHarness.h"
+#include "engine/core/Json.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -50,6 +52,13 @@ protected:
     EngineHarness h{OneStepPerFrame()};
 
     PhysicsWorld& world() { return *PhysicsWorld::Current(); }
+    // Project layers of the suites' own: "Props" (8) never touch "Default"; "Carts" (9) do.
+    void UseTestLayers() {
+        Value settings;
+        ASSERT_TRUE(ParseJson(R"({ "layers": { "8": "Props", "9": "Carts" },
+                                   "ignoreLayerCollisions": [["Props", "Default"]] })", settings));
+        ASSERT_TRUE(ProjectSettings::Apply(settings, "test settings"));
+    }
     void Steps(int n) { h.Frames(n); }
 
     // A wide static floor whose top is at y = 0.

@@ -196,12 +196,13 @@ TEST_F(Bodies, FrozenPositionAxisHoldsAgainstGravity) {
 }
 
 TEST_F(Bodies, ProjectLayersAndIgnoredPairs) {
+    UseTestLayers();
     EXPECT_EQ(LayerFromName("Default"), 0);
     EXPECT_GE(LayerFromName("UI"), 0);
-    ASSERT_GE(LayerFromName("IgronBus"), 0);
-    ASSERT_GE(LayerFromName("Fuck"), 0);
-    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(LayerFromName("IgronBus"), LayerFromName("Default")));
-    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(LayerFromName("Fuck"), LayerFromName("Default")));
+    ASSERT_EQ(LayerFromName("Props"), 8);
+    ASSERT_EQ(LayerFromName("Carts"), 9);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(LayerFromName("Props"), LayerFromName("Default")));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(LayerFromName("Carts"), LayerFromName("Default")));
 
     Ground();
     auto drop = [&](const char* name, float x, const char* layer) {
@@ -211,8 +212,8 @@ TEST_F(Bodies, ProjectLayersAndIgnoredPairs) {
         Circle(b, 0.4f);
         return b;
     };
-    Entity* prop = drop("prop", -4, "IgronBus");
-    Entity* kept = drop("kept", -2, "Fuck");
+    Entity* prop = drop("prop", -4, "Props");
+    Entity* kept = drop("kept", -2, "Carts");
     Entity* plain = drop("plain", 0, "Default");
     Entity* ghost = drop("ghost", 2, "Default");
     Physics2D::IgnoreCollision(*ghost->GetComponent<CircleCollider2D>(),
@@ -223,12 +224,12 @@ TEST_F(Bodies, ProjectLayersAndIgnoredPairs) {
     EXPECT_NEAR(plain->transform().position().y, 0.4f, 0.05);
     EXPECT_LT(ghost->transform().position().y, -2);
 
-    // IgronBus props still meet each other.
+    // Props still meet each other.
     Entity* a = Make("a", {10, 5});
-    a->layer = LayerFromName("IgronBus");
+    a->layer = LayerFromName("Props");
     Body(a, RigidbodyType2D::Kinematic);
     Box(a, {2, 0.2f});
-    Entity* b = drop("b", 10, "IgronBus");
+    Entity* b = drop("b", 10, "Props");
     b->transform().position({10, 6, 0});
     Steps(50);
     EXPECT_NEAR(b->transform().position().y, 5.1f + 0.4f, 0.05);
@@ -243,8 +244,9 @@ TEST_F(Bodies, ProjectLayersAndIgnoredPairs) {
 }
 
 TEST_F(Bodies, DocumentsSetBodiesCollidersAndJoints) {
+    UseTestLayers();
     auto roots = h.Spawn(R"({ "entities": [
-      { "id": 1, "name": "cart", "layer": "Fuck", "transform": { "position": [0, 2, 0] },
+      { "id": 1, "name": "cart", "layer": "Carts", "transform": { "position": [0, 2, 0] },
         "components": [
           { "type": "Rigidbody2D", "mass": 3, "gravityScale": 2, "drag": 0.5, "angularDrag": 1,
             "bodyType": "Dynamic", "constraints": "FreezeRotation" },

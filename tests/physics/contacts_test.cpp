@@ -90,6 +90,7 @@ void PrintTo(const Cut& c, std::ostream* os) { *os << c.name; }
 class CutContacts : public PhysicsTest, public ::testing::WithParamInterface<Cut> {};
 
 TEST_P(CutContacts, ExitIsRaisedOnceAndContactsStop) {
+    UseTestLayers();
     Entity* ground = Ground();
     Entity* ball = RestingBall();
     auto* gl = ground->AddComponent<ContactLog>();
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Cut{"ColliderDisabled", [](Entity& b, Entity&) { b.GetComponent<CircleCollider2D>()->enabled(false); }, true},
         Cut{"EntityDeactivated", [](Entity& b, Entity&) { b.SetActive(false); }, true},
         Cut{"BodyNotSimulated", [](Entity& b, Entity&) { b.GetComponent<Rigidbody2D>()->simulated(false); }, true},
-        Cut{"LayerChanged", [](Entity& b, Entity&) { b.layer = LayerFromName("IgronBus"); }, true},
+        Cut{"LayerChanged", [](Entity& b, Entity&) { b.layer = LayerFromName("Props"); }, true},
         Cut{"EntityDestroyed", [](Entity& b, Entity&) { Destroy(&b); }, true},
         Cut{"ColliderDestroyed", [](Entity& b, Entity&) { Destroy(b.GetComponent<CircleCollider2D>()); }, true}),
     [](const auto& info) { return std::string(info.param.name); });

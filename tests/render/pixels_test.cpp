@@ -10,8 +10,10 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 
@@ -142,8 +144,11 @@ TEST_P(Pixels, MeshIsRebuiltInPlaceAndRawUploadsShow) {
     m.MarkChanged();
     auto* mr = e->AddComponent<MeshRenderer>();
     auto canvas = Texture::Create(64, 32);
-    mr->sharedMaterial = std::make_shared<Material>("Tarvel/Area Paint");
-    mr->sharedMaterial->SetTexture("_PaintTex", canvas);
+    // A registered shader that shows another texture than the main one: the canvas.
+    Shader::Register({"Test/Canvas", BlendMode::Alpha, "_CanvasTex"});
+    mr->sharedMaterial = std::make_shared<Material>("Test/Canvas");
+    mr->sharedMaterial->mainTexture(Texture::Create(4, 4, {255, 0, 255, 255}));
+    mr->sharedMaterial->SetTexture("_CanvasTex", canvas);
     canvas->filterMode = Texture::FilterMode::Point;
     // Row 0 is the bottom row: bottom red, top green.
     std::vector<uint8_t> px(64 * 32 * 4);
