@@ -27,6 +27,7 @@ std::vector<Packed> Expected() {
     for (const auto& f : fs::recursive_directory_iterator(templates)) {
         if (f.path().extension() != ".json") continue;
         std::string rel = fs::relative(f.path(), templates).replace_extension().generic_string();
+        if (rel.starts_with("Area Paint/")) continue;  // built-in only: the paint tools' effects
         if (rel.starts_with("Prefabs/")) rel = rel.substr(8);
         out.push_back({f.path().string(), MgrPrefab::BundleNameOf(rel), rel});
     }
