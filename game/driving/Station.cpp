@@ -1,0 +1,303 @@
+#include "game/driving/Station.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/tween/TweenScale.h"
+#include "engine/ui/UIEventListener.h"
+#include "game/core/App.h"
+#include "game/core/MgrAudio.h"
+#include "game/core/MgrTool.h"
+#include "game/driving/Bus.h"
+#include "game/driving/Dino.h"
+#include "game/driving/Platform.h"
+#include "game/menus/Detection.h"
+
+namespace sr {
+
+SR_COMPONENT(Station);
+
+namespace {
+
+// Until the bus's own code is in, the bus is found by its component's registered name.
+Bus* SceneBus() {
+    Bus* found = nullptr;
+    Scene::Get().ForEachEntity(
+        [&found](Entity& e) {
+            if (found) return;
+            for (const auto& c : e.components())
+                if (c->TypeName() == "Bus") found = static_cast<Bus*>(c.get());
+        },
+        false);
+    return found;
+}
+
+// The expedition's "the hand hint has been shown" flag, for scenes without an expedition root.
+bool g_fingerGuideShown = false;
+std::string g_fingerGuideScene;
+
+bool& FingerGuideShown() {
+    const std::string& scene = Scene::Get().activeSceneName();
+    if (scene != g_fingerGuideScene) {
+        g_fingerGuideScene = scene;
+        g_fingerGuideShown = false;
+    }
+    return g_fingerGuideShown;
+}
+
+constexpr Vec3 kZero{0, 0, 0};
+constexpr Vec3 kOne{1, 1, 1};
+
+}  // namespace
+
+void Station::Reflect(Fields& f) {
+    f("_StationID", _StationID);
+    f("_RefeshNum", _RefeshNum);
+    f("_ExitButton", _ExitButton);
+    f("_FingerGuiding", _FingerGuiding);
+    f("_Platforms", _Platforms);
+    f("_DinoIDs", _DinoIDs);
+    f.state("_DinoIDList", _DinoIDList);
+    f.state("_PlatformList", _PlatformList);
+    f.state("m_isExitView", m_isExitView);
+    f.state("m_checkinfo", m_checkinfo);
+    f.state("m_StationMode", m_StationMode);
+    f.state("m_ButtonType", m_ButtonType);
+}
+
+std::vector<Platform*> Station::Seats() const {
+    std::vector<Platform*> out;
+    if (!_Bus) return out;
+    for (const Ref<Platform>& s : _Bus->_Seats)
+        if (s) out.push_back(s.get());
+    return out;
+}
+
+void Station::Start() {
+    Ref<Entity> button = _ExitButton;
+    Detection::DetectionDeviceModel([button] {
+        if (button) button->transform().localPosition({-4, 2, 0});
+    });
+    m_isExitView = false;
+    if (!_ExitButton) {
+        Log::Warning("Station " + entity().name + ": no _ExitButton; the bus can not leave this stop");
+        return;
+    }
+    m_ExitButtonCo = _ExitButton->GetComponent<Collider2D>();
+    UIEventListener::Get(*_ExitButton)->onClick.Add(*this, [this](Entity&) { OnClickExit(); });
+}
+
+// --- modes and the button ---
+
+void Station::_StationMode(StationMode mode) {
+    if (mode == m_StationMode) return;
+    Rigidbody2D* rb = _Bus ? _Bus->GetComponent<Rigidbody2D>() : nullptr;
+    if (mode == StationMode::EnterStation) {
+        MgrTool::CloseGestures(true);
+        if (rb) {
+            rb->isKinematic(true);
+            rb->drag(1);
+            rb->simulated(false);
+        }
+    } else if (mode == StationMode::ExitStation) {
+        MgrTool::OpenGestures(true);
+        if (rb) {
+            rb->drag(0);
+            rb->isKinematic(false);
+            rb->freezeRotation(false);
+            rb->simulated(true);
+        }
+    }
+    m_StationMode = mode;
+}
+
+void Station::_ButtonType(ButtonType type) {
+    if (type == m_ButtonType) return;
+    m_ButtonType = type;
+    if (!_ExitButton) return;
+    if (type == ButtonType::ShowButton) {
+        TweenScale* t = TweenScale::Begin(*_ExitButton, 0.5f, kOne);
+        t->method = UITweener::Method::BounceOut;
+        Ref<Station> self(*this);
+        App::MgrTool().YieldMethod(0.5f, [self] {
+            // Still wanted: a quick drag out of the driver's seat may have hidden it again.
+            if (self && self->m_ButtonType == ButtonType::ShowButton && self->m_ExitButtonCo && !self->m_isExitView)
+                self->m_ExitButtonCo->enabled(true);
+        });
+    } else if (type == ButtonType::HideButton) {
+        TweenScale::Begin(*_ExitButton, 0.5f, kZero);
+        if (m_ExitButtonCo) m_ExitButtonCo->enabled(false);
+    }
+}
+
+void Station::Update() {
+    if (!m_checkinfo || !_Bus || _Bus->_Seats.empty()) return;
+    const Ref<Platform>& driverSeat = _Bus->_Seats[0];
+    bool empty = !driverSeat || driverSeat->IsFree();
+    _ButtonType(empty ? ButtonType::HideButton : ButtonType::ShowButton);
+}
+
+// --- opening ---
+
+void Station::OpenPlatformSeat() {
+    _Bus = SceneBus();
+    if (_Bus) {
+        // The view is made at the origin; its platforms stand beside the bus where it stopped.
+        Entity& body = _Bus->_Body ? *_Bus->_Body : _Bus->entity();
+        Vec3 at = body.transform().position();
+        transform().position({at.x, at.y, 0});
+    }
+    _StationMode(StationMode::EnterStation);
+    if (_ExitButton) _ExitButton->transform().localScale(kZero);
+    if (m_ExitButtonCo) m_ExitButtonCo->enabled(false);
+    PlaceDinos();
+    if (_Bus) {
+        if (Collider2D* c = _Bus->GetComponent<Collider2D>()) c->enabled(false);
+        if (_Bus->_Dino) _Bus->_Dino->_DinoState(Dino::DinoState::CarInIdle);
+    }
+    Ref<Station> self(*this);
+    App::MgrTool().YieldMethod(0.2f, [self] {
+        if (self) self->StartRoutine(self->IE_ShowPlatform());
+    });
+}
+
+void Station::PlaceDinos() {
+    _DinoIDList = _DinoIDs;
+    _PlatformList.clear();
+    for (const Ref<Platform>& p : _Platforms)
+        if (p) _PlatformList.push_back(p->_PlatformID);
+    for (Platform* seat : Seats()) {
+        seat->_Station = this;
+        if (seat->IsFree() || !seat->_Dino) continue;
+        if (Rigidbody2D* rb = seat->_Dino->body()) rb->isKinematic(true);
+        seat->_Dino->_Station = this;
+    }
+    if (_Bus)
+        for (const Ref<Dino>& d : _Bus->_DinoList)
+            if (d) std::erase(_DinoIDList, d->_DinoID);
+    int count = 0;
+    if (_StationID == 1)
+        count = std::max(0, _RefeshNum);
+    else
+        count = Random::Range(0, 9) < 3 ? 1 : 2;
+    for (int i = 0; i < count; ++i) PlaceOne();
+}
+
+void Station::PlaceOne() {
+    if (_PlatformList.empty() || _DinoIDList.empty()) {
+        Log::Warning("Station " + entity().name + ": no free platform or dinosaur left to place");
+        return;
+    }
+    size_t pi = size_t(Random::Range(0, int(_PlatformList.size())));
+    size_t di = size_t(Random::Range(0, int(_DinoIDList.size())));
+    int32_t platformID = _PlatformList[pi];
+    int32_t dinoID = _DinoIDList[di];
+    for (const Ref<Platform>& p : _Platforms) {
+        if (!p || p->_PlatformID != platformID) continue;
+        p->_DinoID = Platform::kReserved;  // taken at once, before the dinosaur arrives
+        p->InitDino(dinoID);
+        if (_StationID == 1 && _FingerGuiding) {
+            bool& shown = FingerGuideShown();
+            if (!shown) {
+                shown = true;
+                _FingerGuiding->transform().localPosition(p->transform().localPosition());
+                Ref<Entity> guide = _FingerGuiding;
+                App::MgrTool().YieldMethod(1.2f, [guide] {
+                    if (guide) guide->SetActive(true);
+                });
+            }
+        }
+    }
+    _PlatformList.erase(_PlatformList.begin() + std::ptrdiff_t(pi));
+    _DinoIDList.erase(_DinoIDList.begin() + std::ptrdiff_t(di));
+}
+
+void Station::AddDino(int32_t dinoID) {
+    if (_PlatformList.empty()) {
+        Log::Warning("Station " + entity().name + ": no free platform for dino_" + std::to_string(dinoID));
+        return;
+    }
+    size_t pi = size_t(Random::Range(0, int(_PlatformList.size())));
+    int32_t platformID = _PlatformList[pi];
+    for (const Ref<Platform>& p : _Platforms) {
+        if (!p || p->_PlatformID != platformID) continue;
+        p->InitDino(dinoID);
+        p->_DinoID = Platform::kReserved;
+    }
+    _PlatformList.erase(_PlatformList.begin() + std::ptrdiff_t(pi));
+}
+
+Routine Station::IE_ShowPlatform() {
+    for (const Ref<Platform>& p : _Platforms) {
+        if (!p) continue;
+        App::MgrAudio().MultPlay("box-appear_1", 1, 1);
+        p->ShowPlatform();
+        p->_CheckCollider = true;
+        co_await WaitForSeconds(0.1f);
+    }
+    co_await WaitForSeconds(1.f);
+    for (Platform* seat : Seats()) {
+        if (!seat->_Dino) continue;
+        if (seat->_Dino->m_PolCo) seat->_Dino->m_PolCo->enabled(true);
+        seat->_Dino->OpenDrag();
+    }
+    co_await WaitForSeconds(1.f);
+    m_checkinfo = true;
+}
+
+// --- leaving ---
+
+void Station::OnClickExit() {
+    if (!m_checkinfo) return;
+    m_isExitView = true;
+    m_checkinfo = false;
+    if (m_ExitButtonCo) Destroy(m_ExitButtonCo.get());
+    m_ExitButtonCo.reset();
+    if (_ExitButton) App::MgrTool().TweenShake(*_ExitButton, 0);
+    StartRoutine(IE_ExitStation());
+    Ref<Station> self(*this);
+    App::MgrTool().YieldMethod(0.8f, [self] {
+        if (!self) return;
+        self->m_checkinfo = false;
+        if (self->_ExitButton) TweenScale::Begin(*self->_ExitButton, 0.5f, kZero);
+    });
+    App::MgrAudio().Play("button_press", false, 1, 1);
+}
+
+namespace {
+
+void HoldSeated(Platform& seat) {
+    if (!seat._Dino || seat._DinoID == Platform::kFree || seat._DinoID == Platform::kReserved) return;
+    Dino& d = *seat._Dino;
+    if (d.m_PolCo) d.m_PolCo->enabled(false);
+    d.CloseDrag();
+    if (Rigidbody2D* rb = d.body()) rb->isKinematic(true);
+}
+
+}  // namespace
+
+Routine Station::IE_ExitStation() {
+    for (const Ref<Platform>& p : _Platforms)
+        if (p && p->_Dino && p->_Dino->m_CirCo) p->_Dino->m_CirCo->enabled(false);
+    for (Platform* seat : Seats()) HoldSeated(*seat);
+    co_await WaitForSeconds(1.1f);
+    // Again: a dinosaur still on its way in has landed by now.
+    for (Platform* seat : Seats()) HoldSeated(*seat);
+    for (const Ref<Platform>& p : _Platforms)
+        if (p) p->ClosePlatform();
+    if (_Bus)
+        if (Collider2D* c = _Bus->GetComponent<Collider2D>()) c->enabled(true);
+    _StationMode(StationMode::ExitStation);
+    co_await WaitForSeconds(1.5f);
+    if (!_Bus) co_return;
+    _Bus->_ControlState(Bus::ControlState::PlayerControl);
+}
+
+}  // namespace sr
