@@ -171,7 +171,7 @@ private:
     BusAudioState m_BusAudioState = BusAudioState::Defualt;
     uint64_t m_downHandle = 0, m_upHandle = 0;
     uint64_t m_hornHandle = 0;
-    bool m_driverMade = false;
+    bool m_engineClipMissing = false;  // warned once; the bus drives on in silence
 };
 
 }  // namespace sr

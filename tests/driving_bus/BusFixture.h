@@ -1,0 +1,92 @@
+#pragma once
+// A small driving scene in the real engine: a perspective main camera that follows, a long
+// strip of road tagged "Land" (flat, or tilted) and a bus made from its "bus-N" template,
+// one fixed step per frame. Touches land right or left of the bus as a child's finger would.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "EngineHarness.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "game/core/App.h"
+#include "game/core/MgrPrefab.h"
+#include "game/driving/Bus.h"
+#include "game/driving/CameraFollow.h"
+
+namespace sr::test {
+
+inline EngineOptions DrivingOptions(int width = 1024, int height = 768) {
+    EngineOptions o = EngineHarness::Defaults();
+    o.step = 0.02;
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
+// The road: a 400-unit strip whose top passes through (0, 0), tilted by `slopeDegrees`.
+inline std::string RoadScene(float slopeDegrees = 0) {
+    return R"({ "entities": [
+  {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+   "components": [{"type": "Camera", "fieldOfView": 40}, {"type": "UIEventCamera"}, {"type": "CameraFollow"}]},
+  {"id": 2, "name": "Road", "tag": "Land", "transform": {"position": [0, 0, 0], "rotation": [0, 0, )" +
+           std::to_string(slopeDegrees) + R"(]},
+   "components": [{"type": "BoxCollider2D", "size": [400, 2], "offset": [0, -1], "friction": 0.6}]}
+] })";
+}
+
+class BusScene : public ::testing::Test {
+protected:
+    std::unique_ptr<EngineHarness> h;
+    Bus* bus = nullptr;
+
+    void TearDown() override {
+        h.reset();
+        App::ResetForTests();
+    }
+
+    // The scene, then bus-N standing just above the road at x, settled for `settle` seconds.
+    void Start(int busId, float slopeDegrees = 0, float x = 0, EngineOptions options = DrivingOptions(),
+               float settle = 2) {
+        App::ResetForTests();
+        h = std::make_unique<EngineHarness>(options);
+        h->LoadScene(RoadScene(slopeDegrees));
+        float y = x * std::tan(slopeDegrees * 3.14159265f / 180) + 1.1f;
+        App::MgrPrefab().Create("bus-" + std::to_string(busId), Vec3{x, y, 0},
+                                [this](Entity& go) { bus = go.GetComponent<Bus>(); }, PrefabFrom::Auto);
+        ASSERT_NE(bus, nullptr);
+        bus->transform().eulerAngles({0, 0, slopeDegrees});
+        if (auto* follow = Camera::main()->GetComponent<CameraFollow>()) follow->_Target = bus->_Body;
+        h->Seconds(settle);
+    }
+
+    Rigidbody2D& Body() const { return *bus->body(); }
+    float X() const { return bus->transform().position().x; }
+    float Vx() const { return Body().velocity().x; }
+    // A screen point `dx` pixels right (negative: left) of the bus, at its height.
+    Vec2 BesideBus(float dx) const {
+        Vec3 s = Camera::main()->WorldToScreenPoint(bus->transform().position());
+        return {s.x + dx, s.y};
+    }
+    void Press(Vec2 at, int finger = 0) { h->Down(finger, at.x, at.y); }
+    void Lift(Vec2 at, int finger = 0) { h->Up(finger, at.x, at.y); }
+    // Holds a finger `dx` pixels beside the bus for `seconds`, then lifts it.
+    void Hold(float dx, double seconds) {
+        Vec2 at = BesideBus(dx);
+        Press(at);
+        h->Seconds(seconds);
+        Lift(at);
+        h->Frame();
+    }
+    int Heard(const std::string& clip) const {
+        int n = 0;
+        for (const auto& line : h->TraceEvents("sound")) n += line.find("\"" + clip + "\"") != std::string::npos;
+        return n;
+    }
+};
+
+}  // namespace sr::test
