@@ -117,7 +117,7 @@ private:
     bool m_started = false;
     bool m_live = false;  // OnEnable called and OnDisable not yet
     bool m_destroyed = false;
-    bool m_pendingStart = false;
+    int32_t m_startSlot = -1;              // index in the scene's pending-start list
     int32_t m_slot[4] = {-1, -1, -1, -1};  // index in the scene's hook lists
 };
 

@@ -71,10 +71,28 @@ void Scene::OnComponentLive(Component& c, bool live) {
             m_dirtyLists = true;
         }
     }
-    if (live && !c.m_started && !c.m_pendingStart) {
-        c.m_pendingStart = true;
+    if (live && !c.m_started && c.m_startSlot < 0) {
+        // Holes are closed here rather than on removal, so a walk of the list never moves.
+        if (!m_runningStarts && m_startHoles > 64 && m_startHoles * 2 > m_starts.size()) {
+            size_t w = 0;
+            for (Component* s : m_starts) {
+                if (!s) continue;
+                s->m_startSlot = int32_t(w);
+                m_starts[w++] = s;
+            }
+            m_starts.resize(w);
+            m_startHoles = 0;
+        }
+        c.m_startSlot = int32_t(m_starts.size());
         m_starts.push_back(&c);
     }
+}
+
+void Scene::DropPendingStart(Component& c) {
+    if (c.m_startSlot < 0) return;
+    m_starts[size_t(c.m_startSlot)] = nullptr;
+    c.m_startSlot = -1;
+    ++m_startHoles;
 }
 
 void Scene::RunStart(Component& c) {
@@ -95,22 +113,21 @@ void Scene::Compact(std::vector<Component*>& list) {
 }
 
 void Scene::RunPendingStarts() {
-    std::vector<Component*>& starts = m_starts;
-    Scene& scene = *this;
-    // Starts added while starting run in this pass too: they are still before their first Update.
-    std::vector<Component*> batch;
-    while (!starts.empty()) {
-        batch.swap(starts);
-        for (Component* c : batch) {
-            if (!c) continue;
-            Object* alive = Object::Resolve(c->Id());
-            if (!alive) continue;
-            c->m_pendingStart = false;
-            if (!c->isActiveAndEnabled()) continue;  // starts when it is next enabled
-            scene.RunStart(*c);
-        }
-        batch.clear();
+    if (m_runningStarts || m_starts.empty()) return;
+    m_runningStarts = true;
+    // Starts added while starting run in this pass too: they are still before their first
+    // Update. A component destroyed meanwhile has already left its slot empty.
+    for (size_t i = 0; i < m_starts.size(); ++i) {
+        Component* c = m_starts[i];
+        if (!c) continue;
+        m_starts[i] = nullptr;
+        c->m_startSlot = -1;
+        if (!c->isActiveAndEnabled()) continue;  // starts when it is next enabled
+        RunStart(*c);
     }
+    m_starts.clear();
+    m_startHoles = 0;
+    m_runningStarts = false;
 }
 
 void Scene::BeginFrame() {
@@ -242,8 +259,7 @@ void Scene::ReallyDestroy(Component& c) {
     c.m_destroyed = true;
     if (c.m_awoken) CallHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
     Scheduler::StopOwned(c.Id());
-    for (Component*& s : m_starts)
-        if (s == &c) s = nullptr;
+    DropPendingStart(c);
     auto& v = e.m_components;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &c; });
     if (it != v.end()) v.erase(it);
@@ -269,8 +285,7 @@ void Scene::ReallyDestroy(Entity& e) {
         c.m_destroyed = true;
         if (c.m_awoken) CallHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
         Scheduler::StopOwned(c.Id());
-        for (Component*& s : m_starts)
-            if (s == &c) s = nullptr;
+        DropPendingStart(c);
     }
     // A hook above may have destroyed it already, or given it new children.
     while (!e.m_transform.children().empty()) ReallyDestroy(e.m_transform.children().back()->entity());
@@ -278,8 +293,7 @@ void Scene::ReallyDestroy(Entity& e) {
     e.m_activeInHierarchy = false;
     e.m_inScene = false;
     if (Transform* p = e.m_transform.parent()) {
-        auto& ch = const_cast<std::vector<Transform*>&>(p->children());
-        std::erase(ch, &e.m_transform);
+        p->RemoveChild(e.m_transform);
         e.m_transform.m_parent = nullptr;
     } else {
         std::erase(m_roots, &e);
@@ -347,7 +361,10 @@ void Scene::Clear() {
     --m_tearingDown;
     m_destroy.clear();
     m_loads.clear();
+    for (Component* c : m_starts)
+        if (c) c->m_startSlot = -1;
     m_starts.clear();
+    m_startHoles = 0;
     m_update.clear();
     m_late.clear();
     m_fixed.clear();

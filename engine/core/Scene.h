@@ -93,6 +93,7 @@ private:
     Scene();
     void RunHook(uint32_t hook, void (Component::*fn)(), const char* name);
     void RunPendingStarts();
+    void DropPendingStart(Component& c);
     void ReallyDestroy(Entity& e);
     void ReallyDestroy(Component& c);
     void Compact(std::vector<Component*>& list);
@@ -100,7 +101,12 @@ private:
 
     std::vector<std::unique_ptr<Entity>> m_all;
     std::vector<Entity*> m_roots;
-    std::vector<Component*> m_update, m_late, m_fixed, m_gui, m_starts;
+    std::vector<Component*> m_update, m_late, m_fixed, m_gui;
+    // Components waiting for Start, in the order they went live; a component leaving the list
+    // early leaves a hole (found by its slot), so a destroy never scans it.
+    std::vector<Component*> m_starts;
+    size_t m_startHoles = 0;
+    bool m_runningStarts = false;
     bool m_dirtyLists = false;
     int m_traversal = 0;
     int m_tearingDown = 0;

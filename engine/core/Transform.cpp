@@ -73,7 +73,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
-    if (m_parent) std::erase(m_parent->m_children, this);
+    if (m_parent) m_parent->RemoveChild(*this);
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
     if (worldPositionStays) {
@@ -86,6 +86,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Invalidate();
     }
     Scene::Get().Reparented(m_entity);
+}
+
+void Transform::RemoveChild(Transform& child) {
+    // Children usually go last first (a parent's tear-down): no search then.
+    if (!m_children.empty() && m_children.back() == &child) {
+        m_children.pop_back();
+        return;
+    }
+    if (auto it = std::find(m_children.begin(), m_children.end(), &child); it != m_children.end()) m_children.erase(it);
 }
 
 Transform* Transform::Find(std::string_view path) const {

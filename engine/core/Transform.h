@@ -68,6 +68,7 @@ public:
 private:
     friend class Scene;
     void Invalidate();
+    void RemoveChild(Transform& child);
     Entity& m_entity;
     Vec3 m_pos{}, m_euler{}, m_scale{1, 1, 1};
     Quat m_rot{};

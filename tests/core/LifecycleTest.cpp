@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineHarness.h"
 #include "Probe.h"
 #include "engine/core/Scene.h"
@@ -97,6 +99,65 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameChildrenFirst) {
     EXPECT_FALSE(cr);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"p.Update", "c.Update", "c.OnDisable", "c.OnDestroy",
                                                  "p.OnDisable", "p.OnDestroy"}));
+}
+
+// Runs a piece of test code as its Start.
+class StartHook : public Component {
+public:
+    std::function<void()> fn;
+    void Start() override {
+        if (fn) fn();
+    }
+};
+
+std::vector<std::string> Starts() {
+    std::vector<std::string> out;
+    for (auto& c : Calls())
+        if (c.ends_with(".Start")) out.push_back(c.substr(0, c.size() - 6));
+    return out;
+}
+
+// Many components go before their first frame (enough that the waiting list is compacted
+// while more are made); the rest start once each, in the order they were made.
+TEST_F(Lifecycle, StartsSkipWhatWentBeforeItAndKeepTheirOrder) {
+    std::vector<Probe*> made;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) made.push_back(Make("p" + std::to_string(i)));
+    for (int i = 0; i < 200; ++i) {
+        if (i % 3 == 0) {
+            expected.push_back("p" + std::to_string(i));
+        } else if (i % 3 == 1) {
+            DestroyImmediate(&made[size_t(i)]->entity());
+        } else {
+            DestroyImmediate(made[size_t(i)]);  // the component alone
+        }
+    }
+    Probe* paused = made[3];
+    paused->enabled(false);  // waits for its next enable
+    std::erase(expected, "p3");
+    for (int i = 200; i < 230; ++i) {
+        Make("p" + std::to_string(i));
+        expected.push_back("p" + std::to_string(i));
+    }
+    // A Start that destroys a later component before its turn and makes a new one, which
+    // starts in the same pass.
+    auto* hook = Entity::Create("hook")->AddComponent<StartHook>();
+    Probe* victim = Make("victim");
+    hook->fn = [&] {
+        DestroyImmediate(&victim->entity());
+        Make("fresh");
+    };
+    Probe* after = Make("after");
+    expected.push_back("after");
+    expected.push_back("fresh");
+    Calls().clear();
+    h.Frame();
+    EXPECT_EQ(Starts(), expected);
+    EXPECT_EQ(after->counter, 0);
+    Calls().clear();
+    paused->enabled(true);
+    h.Frames(2);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{"p3"}));
 }
 
 TEST_F(Lifecycle, ImmediateAndDelayedDestruction) {
