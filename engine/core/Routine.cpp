@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,7 +26,11 @@ struct Task {
     std::shared_ptr<AsyncOperation> op;
     bool done = false;
     bool stopped = false;
+    bool ended = false;  // done or stopped: queued for removal
     int running = 0;
+    size_t slot = 0;                                       // in State::tasks
+    Task* prevOwned = nullptr;
+    Task* nextOwned = nullptr;  // the owner's other tasks
 
     void Suspend(std::coroutine_handle<> h, Wait w);
 };
@@ -35,15 +40,39 @@ using detail::Task;
 using detail::Wait;
 
 namespace {
+uint64_t OwnerKey(ObjectId id) { return (uint64_t(id.index) << 32) | id.generation; }
+
+// Every lookup is by handle or by owner, so starting, stopping and ending cost the same with
+// ten routines or ten thousand; only Tick walks them all.
 struct State {
-    std::vector<std::unique_ptr<Task>> tasks;
+    std::vector<std::unique_ptr<Task>> tasks;  // in start order; ended ones leave holes
+    size_t holes = 0;
+    std::unordered_map<RoutineHandle, Task*> byId;
+    std::unordered_map<uint64_t, Task*> byOwner;  // the first of each owner's tasks
+    std::vector<Task*> ended, sweeping;           // waiting for their frames to be destroyed
+    size_t live = 0;
     RoutineHandle next = 0;
     uint64_t tick = 1;
-    int depth = 0;  // ticking or starting: removal is deferred
+    int depth = 0;  // ticking, starting or sweeping: removal is deferred
 };
 State& S() {
     static State s;
     return s;
+}
+
+void End(Task& t) {
+    if (t.ended) return;
+    t.ended = true;
+    --S().live;
+    S().ended.push_back(&t);
+}
+void Finish(Task& t) {
+    t.done = true;
+    End(t);
+}
+void StopTask(Task& t) {
+    t.stopped = true;
+    End(t);
 }
 
 void Resume(Task& t) {
@@ -57,19 +86,58 @@ void Resume(Task& t) {
     --t.running;
 }
 
-void DestroyFrames(Task& t) {
-    if (t.root) {
-        t.root.destroy();
-        t.root = {};
+void Unlink(Task& t) {
+    State& s = S();
+    s.byId.erase(t.id);
+    if (!t.owner) return;
+    if (t.prevOwned) {
+        t.prevOwned->nextOwned = t.nextOwned;
+    } else if (t.nextOwned) {
+        s.byOwner[OwnerKey(t.owner)] = t.nextOwned;
+    } else {
+        s.byOwner.erase(OwnerKey(t.owner));
     }
+    if (t.nextOwned) t.nextOwned->prevOwned = t.prevOwned;
+    t.prevOwned = t.nextOwned = nullptr;
 }
 
 void Sweep() {
     State& s = S();
     if (s.depth > 0) return;
-    for (auto& t : s.tasks)
-        if ((t->done || t->stopped) && t->running == 0) DestroyFrames(*t);
-    std::erase_if(s.tasks, [](const std::unique_ptr<Task>& t) { return !t->root; });
+    // Destroying a frame runs its locals' destructors, which may start or stop routines.
+    ++s.depth;
+    while (!s.ended.empty()) {
+        s.sweeping.swap(s.ended);
+        for (Task* t : s.sweeping) {
+            Unlink(*t);
+            if (t->root) {
+                t->root.destroy();
+                t->root = {};
+            }
+            s.tasks[t->slot].reset();
+            ++s.holes;
+        }
+        s.sweeping.clear();
+    }
+    --s.depth;
+    if (s.holes > 64 && s.holes * 2 > s.tasks.size()) {
+        size_t w = 0;
+        for (auto& t : s.tasks) {
+            if (!t) continue;
+            t->slot = w;
+            s.tasks[w++] = std::move(t);
+        }
+        s.tasks.resize(w);
+        s.holes = 0;
+    }
+}
+
+template <class Fn>
+void ForEachOwned(ObjectId owner, Fn&& fn) {
+    State& s = S();
+    auto it = s.byOwner.find(OwnerKey(owner));
+    if (it == s.byOwner.end()) return;
+    for (Task* t = it->second; t; t = t->nextOwned) fn(*t);
 }
 }  // namespace
 
@@ -104,13 +172,13 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     if (p.continuation) return p.continuation;
-    if (p.task) p.task->done = true;
+    if (p.task) Finish(*p.task);
     return std::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
     ReportFailure("Routine");
-    if (task) task->done = true;
+    if (task) Finish(*task);
 }
 
 // --- awaitables ---
@@ -157,24 +225,32 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string ta
     t->tag = std::move(tag);
     t->root = h;
     t->resume = h;
+    t->slot = s.tasks.size();
     h.promise().task = t;
     s.tasks.push_back(std::move(task));
-    Resume(*t);  // runs to its first wait, as a designer expects
+    s.byId.emplace(t->id, t);
+    if (t->owner) {
+        Task*& first = s.byOwner[OwnerKey(t->owner)];
+        t->nextOwned = first;
+        if (first) first->prevOwned = t;
+        first = t;
+    }
+    ++s.live;
     RoutineHandle id = t->id;
+    Resume(*t);  // runs to its first wait, as a designer expects
     Sweep();
     return id;
 }
 
 void Scheduler::Stop(RoutineHandle h) {
-    for (auto& t : S().tasks)
-        if (t->id == h) t->stopped = true;
+    State& s = S();
+    if (auto it = s.byId.find(h); it != s.byId.end()) StopTask(*it->second);
     Sweep();
 }
 
 void Scheduler::StopOwned(ObjectId owner) {
     if (!owner) return;
-    for (auto& t : S().tasks)
-        if (t->owner == owner) t->stopped = true;
+    ForEachOwned(owner, [](Task& t) { StopTask(t); });
     Sweep();
 }
 
@@ -184,15 +260,18 @@ static bool TagMatches(const std::string& have, std::string_view want) {
 }
 
 void Scheduler::StopTagged(ObjectId owner, std::string_view tag) {
-    for (auto& t : S().tasks)
-        if (t->owner == owner && TagMatches(t->tag, tag)) t->stopped = true;
+    if (!owner) return;
+    ForEachOwned(owner, [&](Task& t) {
+        if (TagMatches(t.tag, tag)) StopTask(t);
+    });
     Sweep();
 }
 
 bool Scheduler::AnyTagged(ObjectId owner, std::string_view tag) {
-    for (auto& t : S().tasks)
-        if (t->owner == owner && !t->done && !t->stopped && TagMatches(t->tag, tag)) return true;
-    return false;
+    bool any = false;
+    if (owner)
+        ForEachOwned(owner, [&](Task& t) { any = any || (!t.ended && TagMatches(t.tag, tag)); });
+    return any;
 }
 
 void Scheduler::Tick(Phase phase) {
@@ -202,10 +281,12 @@ void Scheduler::Tick(Phase phase) {
     // Index loop over the tasks that exist now; routines started meanwhile wait their turn.
     size_t n = s.tasks.size();
     for (size_t i = 0; i < n; ++i) {
-        Task& t = *s.tasks[i];
-        if (t.done || t.stopped || t.tick >= tick) continue;
+        Task* tp = s.tasks[i].get();
+        if (!tp) continue;
+        Task& t = *tp;
+        if (t.ended || t.tick >= tick) continue;
         if (t.owner && !Object::Resolve(t.owner)) {
-            t.stopped = true;
+            StopTask(t);
             continue;
         }
         bool ready = false;
@@ -225,14 +306,11 @@ void Scheduler::Tick(Phase phase) {
     Sweep();
 }
 
-size_t Scheduler::Count() {
-    size_t n = 0;
-    for (auto& t : S().tasks) n += !(t->done || t->stopped);
-    return n;
-}
+size_t Scheduler::Count() { return S().live; }
 
 void Scheduler::Clear() {
-    for (auto& t : S().tasks) t->stopped = true;
+    for (auto& t : S().tasks)
+        if (t) StopTask(*t);
     Sweep();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "EngineHarness.h"
 #include "Probe.h"
@@ -181,6 +182,69 @@ TEST_F(Routines, WaitForSecondsCountsGameTimeFromItsStartAfterTheClocksDrift) {
         EXPECT_NEAR(Time::unscaledTimeD() - startReal, c.realToResume, 1.0 / 30);
     }
     Time::timeScale(1);
+}
+
+Routine Ticker(std::vector<std::string>& log, std::string name) {
+    for (;;) {
+        log.push_back(name);
+        co_await NextFrame();
+    }
+}
+
+// Owners come and go in bulk (enough that the scheduler closes its gaps); whoever is left
+// resumes every frame in the order it started, and new routines after them.
+TEST_F(Routines, SurvivorsKeepTheirOrderWhenManyOwnersGo) {
+    std::vector<std::string> log;
+    std::vector<Probe*> owners;
+    for (int i = 0; i < 200; ++i) {
+        owners.push_back(Entity::Create("o")->AddComponent<Probe>());
+        owners.back()->StartRoutine(Ticker(log, "r" + std::to_string(i)));
+    }
+    RoutineHandle stopped = owners[0]->StartRoutine(Ticker(log, "extra"));
+    owners[0]->StopRoutine(stopped);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 4 == 0)
+            expected.push_back("r" + std::to_string(i));
+        else
+            DestroyImmediate(&owners[size_t(i)]->entity());
+    }
+    EXPECT_EQ(Scheduler::Count(), 50u);
+    owners[4]->StartRoutine(Ticker(log, "late"));
+    expected.push_back("late");
+    log.clear();
+    h.Frame();
+    EXPECT_EQ(log, expected);
+    owners[4]->StopAllRoutines();
+    EXPECT_EQ(Scheduler::Count(), 49u);
+}
+
+// A routine's locals are destroyed when it is stopped; their destructors may start and stop
+// routines themselves.
+TEST_F(Routines, LocalsThatStartRoutinesWhenTheirRoutineIsStopped) {
+    struct Guard {
+        std::function<void()> fn;
+        ~Guard() {
+            if (fn) fn();
+        }
+    };
+    std::vector<std::string> log;
+    Probe* other = Entity::Create("other")->AddComponent<Probe>();
+    RoutineHandle doomed = other->StartRoutine(Ticker(log, "doomed"));
+    auto guarded = [](std::function<void()> onEnd) -> Routine {
+        Guard g{std::move(onEnd)};
+        for (;;) co_await NextFrame();
+    };
+    owner->StartRoutine(guarded([&] {
+        other->StopRoutine(doomed);
+        other->StartRoutine(Ticker(log, "successor"));
+    }));
+    EXPECT_EQ(Scheduler::Count(), 2u);
+    DestroyImmediate(&owner->entity());
+    EXPECT_EQ(Scheduler::Count(), 1u);
+    log.clear();
+    h.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"successor"}));
 }
 
 TEST(EventTest, ListenersAddedOrRemovedDuringInvocation) {
