@@ -1,0 +1,42 @@
+// A whole headless frame of the real bus selection scene (buses hopping on their plates, the
+// row's parallax, the UI root and its anchors, the skeleton passengers), with nothing captured:
+// the cost every automated run and every test pays per frame. BM_SelectBusFrame reports it;
+// BM_FixedWorkload is a fixed arithmetic loop, so "frame / fixed workload" compares runs on
+// machines of different speed or load.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "EngineHarness.h"
+#include "engine/core/Scene.h"
+#include "game/core/App.h"
+
+namespace sr::bench {
+
+static void BM_SelectBusFrame(benchmark::State& state) {
+    App::ResetForTests();
+    auto h = std::make_unique<EngineHarness>();
+    Scene::Get().LoadScene("selectbus");
+    h->Seconds(3);  // the buses land on their plates, the music starts
+    for (auto _ : state) h->Frame();
+    h.reset();
+    App::ResetForTests();
+}
+BENCHMARK(BM_SelectBusFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A fixed amount of plain work (about as long as a frame), for ratios across runs.
+static void BM_FixedWorkload(benchmark::State& state) {
+    for (auto _ : state) {
+        uint64_t x = 88172645463325252ull;
+        for (int i = 0; i < 20000; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+        }
+        benchmark::DoNotOptimize(x);
+    }
+}
+BENCHMARK(BM_FixedWorkload)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace sr::bench
