@@ -3,6 +3,7 @@
 // once through the engine's components and once on raw Box2D, and both run in this program,
 // so the wrapper's cost (pose sync both ways, contact records and enter/stay/exit dispatch to
 // components) reads as a ratio: BM_WrapperOverRaw's "ratio" counter; the target is < 1.2.
+// BM_RoadWrapperOverRaw does the same for the bus alone on a 5,000-vertex road.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -252,5 +253,143 @@ void BM_WrapperOverRaw(benchmark::State& state) {
     state.counters["ratio"] = wrapped / raw;
 }
 BENCHMARK(BM_WrapperOverRaw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4);
+
+// --- a long road: a 5,000-vertex chain and the bus alone on it ---
+// Nothing else moves, so what the wrapper adds per step (noticing changed fields and moved
+// entities, the contact records of two wheels) shows against Box2D's own cost for the road.
+
+constexpr int kRoadVertices = 5000;
+constexpr int kRoadSteps = 500;
+
+std::vector<b2Vec2> Road() {
+    std::vector<b2Vec2> pts;
+    for (int i = kRoadVertices - 1; i >= 0; --i) {  // right to left: solid side up
+        float x = -10.f + float(i) * 0.5f;
+        pts.push_back({x, 0.3f * std::sin(x * 0.4f) + 0.1f * std::sin(x * 1.7f)});
+    }
+    return pts;
+}
+
+void BuildBusWithComponents() {
+    Entity* ground = Entity::Create("road");
+    auto* chain = ground->AddComponent<ChainCollider2D>();
+    for (b2Vec2 p : Road()) chain->points.push_back({p.x, p.y});
+    chain->Refresh();
+    Entity* bus = Entity::Create("bus");
+    bus->transform().position({0, 2, 0});
+    auto* rb = bus->AddComponent<Rigidbody2D>();
+    auto* box = bus->AddComponent<BoxCollider2D>();
+    box->size = {2.4f, 0.8f};
+    box->Refresh();
+    rb->mass(6);
+    auto* drive = bus->AddComponent<WheelDrive>();
+    bus->AddComponent<Bumper>();  // the bus hears its touches, as the game's bus does
+    for (int i = 0; i < 2; ++i) {
+        float x = i == 0 ? -0.9f : 0.9f;
+        Entity* w = Entity::Create(i == 0 ? "LeftWheel" : "RightWheel", bus);
+        w->transform().position({x, 1.3f, 0});
+        auto* wb = w->AddComponent<Rigidbody2D>();
+        auto* c = w->AddComponent<CircleCollider2D>();
+        c->radius = 0.4f;
+        c->friction = 1.5f;
+        c->Refresh();
+        wb->mass(1);
+        auto* j = bus->AddComponent<WheelJoint2D>();
+        j->enabled(false);
+        j->connectedBody = wb;
+        j->anchor = {x, -0.7f};
+        j->suspension = {0.7f, 4, 90};
+        j->enabled(true);
+        drive->wheels[i] = wb;
+    }
+}
+
+struct RawRoad {
+    b2World world{b2Vec2(0, -9.81f)};
+    b2Body* wheels[2] = {};
+    RawRoad() {
+        b2BodyDef gd;
+        b2Body* ground = world.CreateBody(&gd);
+        std::vector<b2Vec2> pts = Road();
+        b2ChainShape chain;
+        chain.CreateChain(pts.data(), int32(pts.size()), pts[0] + (pts[0] - pts[1]),
+                          pts.back() + (pts.back() - pts[pts.size() - 2]));
+        b2FixtureDef cf;
+        cf.shape = &chain;
+        cf.friction = 0.4f;
+        ground->CreateFixture(&cf);
+        b2BodyDef bd;
+        bd.type = b2_dynamicBody;
+        bd.position = {0, 2};
+        bd.angularDamping = 0.05f;
+        b2Body* bus = world.CreateBody(&bd);
+        b2PolygonShape box;
+        box.SetAsBox(1.2f, 0.4f);
+        b2FixtureDef bf;
+        bf.shape = &box;
+        bf.density = 1;
+        bf.friction = 0.4f;
+        bus->CreateFixture(&bf);
+        RawWorld::ScaleMass(bus, 6);
+        for (int i = 0; i < 2; ++i) {
+            float x = i == 0 ? -0.9f : 0.9f;
+            b2BodyDef wd;
+            wd.type = b2_dynamicBody;
+            wd.position = {x, 1.3f};
+            wd.angularDamping = 0.05f;
+            wheels[i] = world.CreateBody(&wd);
+            b2CircleShape c;
+            c.m_radius = 0.4f;
+            b2FixtureDef f;
+            f.shape = &c;
+            f.density = 1;
+            f.friction = 1.5f;
+            wheels[i]->CreateFixture(&f);
+            RawWorld::ScaleMass(wheels[i], 1);
+            b2WheelJointDef j;
+            j.Initialize(bus, wheels[i], wheels[i]->GetPosition(), {0, 1});
+            b2LinearStiffness(j.stiffness, j.damping, 4, 0.7f, bus, wheels[i]);
+            world.CreateJoint(&j);
+        }
+    }
+    void Step() {
+        for (b2Body* w : wheels) w->ApplyTorque(kTorque, true);
+        world.Step(kDt, 8, 3);
+    }
+};
+
+double RawRoadEpisode() {
+    RawRoad raw;
+    auto t0 = Clock::now();
+    for (int i = 0; i < kRoadSteps; ++i) raw.Step();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double EngineRoadEpisode() {
+    Scene::Get().Clear();
+    BuildBusWithComponents();
+    auto t0 = Clock::now();
+    for (int i = 0; i < kRoadSteps; ++i) EngineStep();
+    double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    Scene::Get().Clear();
+    return s;
+}
+
+// Alternating episodes; ratio = engine / raw, the target is at most 1.2.
+void BM_RoadWrapperOverRaw(benchmark::State& state) {
+    EngineHarness h;
+    double raw = 0, wrapped = 0;
+    for (auto _ : state) {
+        double r = RawRoadEpisode();
+        double w = EngineRoadEpisode();
+        raw += r;
+        wrapped += w;
+        state.SetIterationTime(r + w);
+    }
+    state.counters["raw_us_per_step"] = raw / double(state.iterations()) / kRoadSteps * 1e6;
+    state.counters["engine_us_per_step"] = wrapped / double(state.iterations()) / kRoadSteps * 1e6;
+    state.counters["ratio"] = wrapped / raw;
+}
+BENCHMARK(BM_RoadWrapperOverRaw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4);
 
 }  // namespace sr::bench

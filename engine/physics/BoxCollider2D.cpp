@@ -19,8 +19,9 @@ void BoxCollider2D::BuildShapes(ShapeBuilder& b) const {
     b.Polygon(pts);
 }
 
-void BoxCollider2D::Describe(std::vector<float>& out) const {
-    out.insert(out.end(), {size.x, size.y});
+void BoxCollider2D::Describe(ShapeKey& key) const {
+    key.Add(size.x);
+    key.Add(size.y);
 }
 
 }  // namespace sr

@@ -9,7 +9,7 @@ SR_COMPONENT(ChainCollider2D);
 
 void ChainCollider2D::Reflect(Fields& f) {
     Collider2D::Reflect(f);
-    f("points", points);
+    points.Visit(f, "points");
     f("loop", loop);
 }
 
@@ -24,9 +24,9 @@ void ChainCollider2D::BuildShapes(ShapeBuilder& b) const {
     b.Chain(p, loop);
 }
 
-void ChainCollider2D::Describe(std::vector<float>& out) const {
-    out.push_back(loop ? 1.f : 0.f);
-    for (Vec2 p : points) out.insert(out.end(), {p.x, p.y});
+void ChainCollider2D::Describe(ShapeKey& key) const {
+    key.Add(loop ? 1.f : 0.f);
+    key.stamp = points.stamp();
 }
 
 }  // namespace sr

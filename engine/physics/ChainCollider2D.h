@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/ShapePoints.h"
 
 namespace sr {
 
@@ -9,14 +10,14 @@ namespace sr {
 // so ground is listed right to left. Bodies pass through from the other side.
 class ChainCollider2D : public Collider2D {
 public:
-    std::vector<Vec2> points;
+    ShapePoints points;
     bool loop = false;
     void Reflect(Fields& f) override;
     void SetPoints(std::vector<Vec2> pts);
 
 protected:
     void BuildShapes(ShapeBuilder& b) const override;
-    void Describe(std::vector<float>& out) const override;
+    void Describe(ShapeKey& key) const override;
 };
 
 }  // namespace sr

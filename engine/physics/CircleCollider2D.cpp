@@ -14,8 +14,6 @@ void CircleCollider2D::Reflect(Fields& f) {
 
 void CircleCollider2D::BuildShapes(ShapeBuilder& b) const { b.Circle(offset, radius); }
 
-void CircleCollider2D::Describe(std::vector<float>& out) const {
-    out.push_back(radius);
-}
+void CircleCollider2D::Describe(ShapeKey& key) const { key.Add(radius); }
 
 }  // namespace sr

@@ -12,7 +12,7 @@ public:
 
 protected:
     void BuildShapes(ShapeBuilder& b) const override;
-    void Describe(std::vector<float>& out) const override;
+    void Describe(ShapeKey& key) const override;
 };
 
 }  // namespace sr

@@ -45,11 +45,7 @@ void Collider2D::Refresh() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    if (m_attached) return m_host;
-    for (Entity* e = &entity(); e; e = e->parent())
-        for (Rigidbody2D* rb : e->GetComponents<Rigidbody2D>())
-            if (!rb->m_dying) return rb;
-    return nullptr;
+    return m_attached ? m_host : Rigidbody2D::NearestBody(entity());
 }
 
 static void StoreMap(float (&dst)[6], const Affine2& m) {
@@ -69,6 +65,8 @@ void Collider2D::Attach() {
     const Transform* frame = &transform();
     if (host) {
         m_host = rb;
+        m_hostIndex = int32_t(rb->m_hosted.size());
+        rb->m_hosted.push_back(this);
         frame = &rb->transform();
     } else {
         m_host = nullptr;
@@ -93,7 +91,7 @@ void Collider2D::Attach() {
     BuildShapes(builder);
     m_version = transform().version();
     m_scale = transform().lossyScale();
-    Snapshot(m_built);
+    m_built = Key();
     m_attached = true;
     w->AddCollider(*this);
     if (m_host) m_host->ApplyMass();
@@ -111,6 +109,14 @@ void Collider2D::Detach() {
     m_ownBody = nullptr;
     Rigidbody2D* host = m_host;
     m_host = nullptr;
+    if (host && m_hostIndex >= 0 && size_t(m_hostIndex) < host->m_hosted.size() &&
+        host->m_hosted[size_t(m_hostIndex)] == this) {
+        auto& list = host->m_hosted;
+        list[size_t(m_hostIndex)] = list.back();
+        list[size_t(m_hostIndex)]->m_hostIndex = m_hostIndex;
+        list.pop_back();
+    }
+    m_hostIndex = -1;
     if (w) {
         w->RemoveCollider(*this);
         if (host && host->m_body) host->ApplyMass();
@@ -127,16 +133,20 @@ bool Collider2D::HostMoved() const {
     return false;
 }
 
-void Collider2D::Snapshot(std::vector<float>& out) const {
-    out.clear();
-    out.insert(out.end(), {isTrigger ? 1.f : 0.f, offset.x, offset.y, friction, bounciness});
-    Describe(out);
+bool ShapeKey::operator==(const ShapeKey& o) const {
+    return count == o.count && stamp == o.stamp && std::memcmp(values, o.values, sizeof(float) * size_t(count)) == 0;
 }
 
-bool Collider2D::FieldsChanged() const {
-    thread_local std::vector<float> now;
-    Snapshot(now);
-    return now.size() != m_built.size() || std::memcmp(now.data(), m_built.data(), now.size() * sizeof(float)) != 0;
+ShapeKey Collider2D::Key() const {
+    ShapeKey k;
+    k.Add(isTrigger ? 1.f : 0.f);
+    k.Add(friction);
+    k.Add(bounciness);
+    Vec2 o = offset;
+    k.Add(o.x);
+    k.Add(o.y);
+    Describe(k);
+    return k;
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const {

@@ -9,7 +9,7 @@ SR_COMPONENT(EdgeCollider2D);
 
 void EdgeCollider2D::Reflect(Fields& f) {
     Collider2D::Reflect(f);
-    f("points", points);
+    points.Visit(f, "points");
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> pts) {
@@ -23,8 +23,8 @@ void EdgeCollider2D::BuildShapes(ShapeBuilder& b) const {
     b.Edges(p);
 }
 
-void EdgeCollider2D::Describe(std::vector<float>& out) const {
-    for (Vec2 p : points) out.insert(out.end(), {p.x, p.y});
+void EdgeCollider2D::Describe(ShapeKey& key) const {
+    key.stamp = points.stamp();
 }
 
 }  // namespace sr

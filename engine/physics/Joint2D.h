@@ -52,6 +52,7 @@ private:
     ObjectId m_builtBody;
     Vec2 m_builtAnchor{}, m_builtConnectedAnchor{};
     bool m_builtCollision = false;
+    int32_t m_listIndex = -1;  // in the world's list of joints
 };
 
 }  // namespace sr

@@ -72,14 +72,16 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() {
     ProjectSettings::changed().Remove(m_settingsListener);
     // Components may outlive the world (engine shutdown): leave them nothing to free.
-    for (Rigidbody2D* rb : m_bodies) rb->m_body = nullptr;
+    for (Rigidbody2D* rb : m_bodies) rb->m_body = nullptr, rb->m_listIndex = -1, rb->m_hosted.clear();
     for (Collider2D* c : m_colliders) {
         c->m_fixtures.clear();
         c->m_ownBody = nullptr;
         c->m_host = nullptr;
         c->m_attached = false;
+        c->m_listIndex = -1;
+        c->m_hostIndex = -1;
     }
-    for (Joint2D* j : m_joints) j->m_joint = nullptr, j->m_ground = nullptr;
+    for (Joint2D* j : m_joints) j->m_joint = nullptr, j->m_ground = nullptr, j->m_listIndex = -1;
     m_world->SetContactListener(nullptr);
     m_world->SetDestructionListener(nullptr);
     if (g_current == this) g_current = m_prev;
@@ -135,16 +137,17 @@ void PhysicsWorld::ForgetCollider(Collider2D& c) {
 // --- registries ---
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
-    m_bodies.push_back(&rb);
+    ListAdd(m_bodies, rb);
     m_bodiesSorted = false;
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody2D& rb) { std::erase(m_bodies, &rb); }
+void PhysicsWorld::RemoveBody(Rigidbody2D& rb) { ListRemove(m_bodies, rb); }
 
-void PhysicsWorld::AddCollider(Collider2D& c) { m_colliders.push_back(&c); }
+void PhysicsWorld::AddCollider(Collider2D& c) { ListAdd(m_colliders, c); }
 
 void PhysicsWorld::RemoveCollider(Collider2D& c) {
-    std::erase(m_colliders, &c);
+    ListRemove(m_colliders, c);
+    if (m_manualNow.empty()) return;
     // Overlaps found by the kinematic pass have no Box2D contact to end them.
     std::vector<uint64_t> ended;
     for (uint64_t k : m_manualNow) {
@@ -161,8 +164,8 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
     }
 }
 
-void PhysicsWorld::AddJoint(Joint2D& j) { m_joints.push_back(&j); }
-void PhysicsWorld::RemoveJoint(Joint2D& j) { std::erase(m_joints, &j); }
+void PhysicsWorld::AddJoint(Joint2D& j) { ListAdd(m_joints, j); }
+void PhysicsWorld::RemoveJoint(Joint2D& j) { ListRemove(m_joints, j); }
 
 // --- contacts ---
 
@@ -425,8 +428,11 @@ void PhysicsWorld::SyncIn() {
         rb->m_depth = Depth(rb->entity());
         if (i && m_bodies[i - 1]->m_depth > rb->m_depth) sorted = false;
     }
-    if (!sorted) std::stable_sort(m_bodies.begin(), m_bodies.end(),
-                                  [](Rigidbody2D* x, Rigidbody2D* y) { return x->m_depth < y->m_depth; });
+    if (!sorted) {
+        std::stable_sort(m_bodies.begin(), m_bodies.end(),
+                         [](Rigidbody2D* x, Rigidbody2D* y) { return x->m_depth < y->m_depth; });
+        for (size_t i = 0; i < m_bodies.size(); ++i) m_bodies[i]->m_listIndex = int32_t(i);
+    }
     // Entities moved from code since the last step take their bodies with them.
     for (Rigidbody2D* rb : m_bodies) {
         b2Body* b = rb->m_body;
@@ -465,7 +471,7 @@ void PhysicsWorld::SyncIn() {
     for (Collider2D* c : m_rebuild) c->Refresh();
     m_jointScratch = m_joints;  // a rebuild re-registers the joint
     for (Joint2D* j : m_jointScratch)
-        if (std::find(m_joints.begin(), m_joints.end(), j) != m_joints.end()) j->SyncFields();
+        if (j->m_listIndex >= 0) j->SyncFields();
 }
 
 void PhysicsWorld::SyncOut() {

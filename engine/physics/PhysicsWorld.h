@@ -92,6 +92,23 @@ private:
         Vec2 velocityA, velocityB;
     };
     static uint64_t Key(const Collider2D& a, const Collider2D& b);
+    // Bodies, colliders and joints keep their index in these lists, so removal is a swap with
+    // the last one, never a search.
+    template <class T>
+    static void ListAdd(std::vector<T*>& list, T& item) {
+        if (item.m_listIndex >= 0) return;
+        item.m_listIndex = int32_t(list.size());
+        list.push_back(&item);
+    }
+    template <class T>
+    static void ListRemove(std::vector<T*>& list, T& item) {
+        int32_t i = item.m_listIndex;
+        if (i < 0 || size_t(i) >= list.size() || list[size_t(i)] != &item) return;
+        list[size_t(i)] = list.back();
+        list[size_t(i)]->m_listIndex = i;
+        list.pop_back();
+        item.m_listIndex = -1;
+    }
     void Touch(b2Contact* contact, Collider2D& a, Collider2D& b, bool begin, bool manual);
     void SyncIn();
     void SyncOut();

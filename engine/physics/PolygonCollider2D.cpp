@@ -9,7 +9,7 @@ SR_COMPONENT(PolygonCollider2D);
 
 void PolygonCollider2D::Reflect(Fields& f) {
     Collider2D::Reflect(f);
-    f("points", points);
+    points.Visit(f, "points");
 }
 
 void PolygonCollider2D::SetPath(std::vector<Vec2> pts) {
@@ -24,8 +24,8 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& b) const {
     b.Polygon(p);
 }
 
-void PolygonCollider2D::Describe(std::vector<float>& out) const {
-    for (Vec2 p : points) out.insert(out.end(), {p.x, p.y});
+void PolygonCollider2D::Describe(ShapeKey& key) const {
+    key.stamp = points.stamp();
 }
 
 }  // namespace sr

@@ -48,7 +48,7 @@ void Rigidbody2D::OnEnable() {
     m_frozenAt = p.position;
     m_version = transform().version();
     b->SetEnabled(m_simulated);
-    RehomeColliders();
+    AdoptColliders();
 }
 
 void Rigidbody2D::OnDisable() {
@@ -92,26 +92,40 @@ void Rigidbody2D::DestroyBody() {
         m_body = nullptr;
         return;
     }
-    RehomeColliders();  // colliders left below go to the next body up, or stand still
+    // Colliders left below go to the next body up, or stand still.
+    std::vector<Collider2D*> hosted = m_hosted;
+    for (Collider2D* c : hosted)
+        if (c->m_host == this) c->Refresh();
     w->RemoveBody(*this);
     w->world().DestroyBody(m_body);  // its joints go with it
     m_body = nullptr;
     w->Flush();
 }
 
-void Rigidbody2D::RehomeColliders() {
-    PhysicsWorld* w = PhysicsWorld::Current();
-    if (!w) return;
-    std::vector<Collider2D*> moving;
-    for (Collider2D* c : w->colliders()) {
-        if (!c->m_attached) continue;
-        Rigidbody2D* want = nullptr;
-        for (Entity* e = &c->entity(); e && !want; e = e->parent())
-            for (Rigidbody2D* rb : e->GetComponents<Rigidbody2D>())
-                if (!rb->m_dying) { want = rb; break; }
-        if (want != c->m_host) moving.push_back(c);
-    }
-    for (Collider2D* c : moving) c->Refresh();
+Rigidbody2D* Rigidbody2D::NearestBody(const Entity& from) {
+    for (const Entity* e = &from; e; e = e->parent())
+        for (const auto& c : e->components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && !rb->destroyed() && !rb->m_dying) return rb;
+    return nullptr;
+}
+
+void Rigidbody2D::AdoptColliders() {
+    if (!PhysicsWorld::Current()) return;
+    struct Walk {
+        std::vector<Collider2D*> found;
+        void Visit(Entity& e, bool top) {
+            if (!top)
+                for (const auto& c : e.components())
+                    if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && !rb->destroyed() && !rb->m_dying)
+                        return;  // from here down the colliders are that body's
+            for (const auto& c : e.components())
+                if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && !col->destroyed()) found.push_back(col);
+            for (Transform* ch : e.transform().children()) Visit(ch->entity(), false);
+        }
+    } walk;
+    walk.Visit(entity(), true);
+    for (Collider2D* c : walk.found)
+        if (c->m_attached && c->m_host != this && NearestBody(c->entity()) == this) c->Refresh();
 }
 
 void Rigidbody2D::ApplyMass() {

@@ -5,6 +5,7 @@
 // Data fields: "bodyType" ("Dynamic", "Kinematic", "Static"), "simulated", "mass", "drag",
 // "angularDrag", "gravityScale", "constraints" ("FreezeRotation", ...), "centerOfMass".
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -91,7 +92,11 @@ private:
     b2Body* EnsureBody();
     void DestroyBody();
     void ApplyMass();
-    void RehomeColliders();
+    // Colliders on this entity and below it (down to the next body) that another body or the
+    // world still hosts move onto this one: only this subtree is looked at.
+    void AdoptColliders();
+    // Nearest body that is not being destroyed, from `e` upwards.
+    static Rigidbody2D* NearestBody(const Entity& e);
 
     // designer values, applied when the body is made
     RigidbodyType2D m_type = RigidbodyType2D::Dynamic;
@@ -108,6 +113,8 @@ private:
     bool m_moveQueued = false;       // MovePosition velocity to undo after the step
     int m_depth = 0;                 // in the entity tree, for parent-first write-back
     bool m_dying = false;
+    int32_t m_listIndex = -1;             // in the world's list of bodies
+    std::vector<Collider2D*> m_hosted;    // colliders whose fixtures are on this body
 };
 
 }  // namespace sr

@@ -94,6 +94,37 @@ TEST_F(Bodies, CollidersBelongToTheNearestBodyAbove) {
     EXPECT_NEAR(ball->transform().position().y, 1.25f, 0.03);
 }
 
+// Bodies nested three deep: a collider belongs to the nearest one above it, so a body added or
+// removed in the middle takes over or hands back only the colliders between it and the next.
+TEST_F(Bodies, ABodyAddedOrRemovedInTheMiddleMovesOnlyTheCollidersBetween) {
+    Entity* truck = Make("truck", {0, 5});
+    auto* top = Body(truck);
+    Entity* bed = Make("bed", {0, 5}, truck);
+    Entity* crate = Make("crate", {0, 5.5f}, bed);
+    auto* crateBox = Box(crate, {0.5f, 0.5f});
+    Entity* ball = Make("ball", {1, 5.5f}, bed);
+    auto* ballBody = Body(ball);
+    auto* ballCircle = Circle(ball, 0.25f);
+    ASSERT_EQ(crateBox->attachedRigidbody(), top);
+    ASSERT_EQ(ballCircle->attachedRigidbody(), ballBody);
+
+    auto* middle = bed->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(crateBox->attachedRigidbody(), middle);
+    EXPECT_EQ(ballCircle->attachedRigidbody(), ballBody);  // has its own
+    Destroy(middle);
+    Steps(1);
+    EXPECT_EQ(crateBox->attachedRigidbody(), top);
+    EXPECT_EQ(ballCircle->attachedRigidbody(), ballBody);
+    Destroy(ballBody);
+    Steps(1);
+    EXPECT_EQ(ballCircle->attachedRigidbody(), top);
+    Destroy(top);
+    Steps(1);
+    EXPECT_EQ(crateBox->attachedRigidbody(), nullptr);
+    EXPECT_EQ(ballCircle->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(crateBox->OverlapPoint(crate->transform().position().xy()));  // still in the world, standing still
+}
+
 TEST_F(Bodies, CollidersFollowTheirEntitysScale) {
     Ground();
     Entity* ball = Make("gold", {0, 1});

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "engine/physics/ChainCollider2D.h"
 #include "engine/core/Document.h"
 
 namespace sr {
@@ -153,6 +154,45 @@ TEST_F(Contacts, FieldsWrittenDirectlyTakeEffectAtTheNextStep) {
     EXPECT_EQ(bl->Count("CX:ground"), 2);
     Steps(1);
     EXPECT_EQ(bl->Count("TE:ground"), 1);
+}
+
+// A road's outline is noticed by its edit stamp: every way of changing the list from code takes
+// effect at the next step (the touch ends and starts anew), and reading it changes nothing.
+TEST_F(Contacts, ARoadOutlineChangedInAnyWayIsRebuiltAndOnlyThen) {
+    Entity* road = Make("road", {0, 0});
+    auto* chain = road->AddComponent<ChainCollider2D>();
+    chain->points = {{5, 0}, {-5, 0}};
+    chain->Refresh();
+    Entity* ball = RestingBall();
+    auto* bl = ball->AddComponent<ContactLog>();
+    Steps(30);
+    ASSERT_EQ(bl->Count("CE:road"), 1);
+
+    float sum = 0;  // reading is not a change
+    for (Vec2 p : chain->points) sum += p.x;
+    std::vector<Vec2> copy = chain->points;
+    sum += float(copy.size()) + chain->points.front().x + chain->points[1].y;
+    Steps(5);
+    EXPECT_EQ(bl->Count("CX:road"), 0) << sum;
+
+    struct Edit {
+        const char* how;
+        std::function<void(ShapePoints&)> apply;
+        float groundY;  // where the ball's bottom rests afterwards
+    };
+    const Edit edits[] = {
+        {"assigned", [](ShapePoints& p) { p = std::vector<Vec2>{{5, 0.2f}, {-5, 0.2f}}; }, 0.2f},
+        {"edited in place", [](ShapePoints& p) { p.edit()[0].y = 0.4f, p.edit()[1].y = 0.4f; }, 0.4f},
+        {"cleared and refilled", [](ShapePoints& p) { p.clear(), p.push_back({5, 0.6f}), p.push_back({-5, 0.6f}); }, 0.6f},
+    };
+    int exits = 0;
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.how);
+        e.apply(chain->points);
+        Steps(40);
+        EXPECT_EQ(bl->Count("CX:road"), ++exits);
+        EXPECT_NEAR(ball->transform().position().y, e.groundY + 0.5f, 0.03);
+    }
 }
 
 // Turns its own collider off on the first touch, as a snowball does when it hits.
