@@ -117,6 +117,14 @@ static void ApplyOverrides(Component& c) {
 // ---------------- instantiation ----------------
 
 namespace {
+constexpr int kMaxEntityDepth = 64;
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p && d <= kMaxEntityDepth; p = p->parent()) ++d;
+    return d;
+}
+
 struct Built {
     Entity* entity = nullptr;
     const Value* data = nullptr;
@@ -188,7 +196,12 @@ std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& 
         if (const Value* t = ed.Find("tag"); t && t->IsString()) e->tag = t->AsString();
         if (const Value* l = ed.Find("layer")) {
             if (l->IsInt()) {
-                e->layer = int(l->AsInt());
+                if (l->AsInt() < 0 || l->AsInt() > 31) {
+                    Log::Error(b.label + ": layer " + std::to_string(l->AsInt()) + " is not between 0 and 31");
+                    ++errors;
+                } else {
+                    e->layer = int(l->AsInt());
+                }
             } else if (l->IsString()) {
                 int layer = LayerFromName(l->AsString());
                 if (layer < 0) {
@@ -217,6 +230,10 @@ std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& 
             auto it = resolver.byId.find(p->AsInt());
             if (it == resolver.byId.end()) {
                 Log::Error(b.label + ": parent id " + std::to_string(p->AsInt()) + " does not exist");
+                ++errors;
+            } else if (Depth(it->second->transform()) + 1 >= kMaxEntityDepth) {
+                // Tear-down and every walk of the tree follow the chain; keep it bounded.
+                Log::Error(b.label + ": nested deeper than " + std::to_string(kMaxEntityDepth) + " entities; kept as a root");
                 ++errors;
             } else {
                 b.entity->transform().SetParent(&it->second->transform(), false);

@@ -1,5 +1,8 @@
 // Field values to and from Value trees: the readers and writers behind documents,
 // template copies, --set overrides and --watch.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cxxabi.h>
 #include <memory>
@@ -11,6 +14,11 @@
 #include "engine/core/Log.h"
 
 namespace sr {
+
+namespace {
+// A finite double a float can hold (floats overflow to infinity above FLT_MAX).
+bool FitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= double(FLT_MAX); }
+}  // namespace
 
 std::string_view EnumName(std::span<const EnumItem> items, int32_t value) {
     for (const EnumItem& i : items)
@@ -72,15 +80,31 @@ void ValueReader::Bool(std::string_view name, bool& out, int flags) {
 void ValueReader::Int(std::string_view name, int32_t& out, int flags) {
     const Value* v = Get(name, flags);
     if (!v) return;
-    if (v->IsInt() || (v->IsNumber() && v->AsDouble() == double(int64_t(v->AsDouble())))) out = int32_t(v->AsInt());
-    else WrongType(name, *v, "an integer");
+    if (!v->IsInt() && !(v->IsNumber() && std::isfinite(v->AsDouble()) && v->AsDouble() == std::trunc(v->AsDouble()))) {
+        WrongType(name, *v, "an integer");
+        return;
+    }
+    if (v->AsDouble() < double(INT32_MIN) || v->AsDouble() > double(INT32_MAX) ||
+        v->AsInt() < INT32_MIN || v->AsInt() > INT32_MAX) {
+        Error(name, "is out of range for a 32-bit integer (" + std::to_string(v->AsDouble()) + "); it keeps " +
+                        std::to_string(out));
+        return;
+    }
+    out = int32_t(v->AsInt());
 }
 
 void ValueReader::Float(std::string_view name, float& out, int flags) {
     const Value* v = Get(name, flags);
     if (!v) return;
-    if (v->IsNumber()) out = float(v->AsDouble());
-    else WrongType(name, *v, "a number");
+    if (!v->IsNumber()) {
+        WrongType(name, *v, "a number");
+        return;
+    }
+    if (!FitsFloat(v->AsDouble())) {
+        Error(name, "is out of range for a number field; it keeps " + std::to_string(out));
+        return;
+    }
+    out = float(v->AsDouble());
 }
 
 void ValueReader::Double(std::string_view name, double& out, int flags) {
@@ -106,6 +130,10 @@ bool ValueReader::Numbers(std::string_view name, const Value& v, float* out, siz
     for (size_t i = 0; i < v.Size(); ++i) {
         if (!v[i].IsNumber()) {
             Error(name, "expects numbers in its array");
+            return false;
+        }
+        if (!FitsFloat(v[i].AsDouble())) {
+            Error(name, "has a number out of range in its array");
             return false;
         }
         out[i] = float(v[i].AsDouble());
@@ -156,6 +184,10 @@ void ValueReader::Enum(std::string_view name, int32_t& out, std::span<const Enum
             }
         Error(name, "has no value named \"" + v->AsString() + "\"");
     } else if (v->IsInt()) {
+        if (v->AsInt() < INT32_MIN || v->AsInt() > INT32_MAX) {
+            Error(name, "is out of range for an enumeration (" + std::to_string(v->AsInt()) + ")");
+            return;
+        }
         out = int32_t(v->AsInt());
     } else {
         WrongType(name, *v, "a name or number");
@@ -288,7 +320,14 @@ int ApplyFields(Component& c, const Value& fields, const std::string& where) {
 
 Object* ExternalResolver::Resolve(const Value& v, RefField& r, std::string& problem) {
     if (const Value* o = v.Find("object"); o && o->IsArray() && o->Size() == 2) {
-        Object* target = Object::Resolve({uint32_t((*o)[0].AsInt()), uint32_t((*o)[1].AsInt())});
+        const Value& index = (*o)[0];
+        const Value& generation = (*o)[1];
+        auto fits = [](const Value& n) { return n.IsInt() && n.AsInt() >= 0 && n.AsInt() <= int64_t(UINT32_MAX); };
+        if (!fits(index) || !fits(generation)) {
+            problem = "refers to an object by numbers out of range";
+            return nullptr;
+        }
+        Object* target = Object::Resolve({uint32_t(index.AsInt()), uint32_t(generation.AsInt())});
         if (!target) problem = "refers to an object that no longer exists";
         else if (!r.accepts(target)) {
             problem = "refers to an object of another type";

@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,7 +16,10 @@ public:
     bool null() override { return Put(Value()); }
     bool boolean(bool v) override { return Put(Value(v)); }
     bool number_integer(number_integer_t v) override { return Put(Value(int64_t(v))); }
-    bool number_unsigned(number_unsigned_t v) override { return Put(Value(int64_t(v))); }
+    bool number_unsigned(number_unsigned_t v) override {
+        // Beyond int64 a whole number is kept as the nearest double, never wrapped.
+        return Put(v > uint64_t(INT64_MAX) ? Value(double(v)) : Value(int64_t(v)));
+    }
     bool number_float(number_float_t v, const string_t&) override { return Put(Value(double(v))); }
     bool string(string_t& v) override { return Put(Value(std::move(v))); }
     bool binary(binary_t&) override { return Put(Value()); }
@@ -25,6 +29,7 @@ public:
         return true;
     }
     bool end_object() override { m_stack.pop_back(); return true; }
+    bool m_tooDeep = false;
     bool start_array(std::size_t) override { return Open(Value::MakeArray()); }
     bool end_array() override { m_stack.pop_back(); return true; }
     bool parse_error(std::size_t pos, const std::string&, const nlohmann::detail::exception& ex) override {
@@ -51,6 +56,10 @@ private:
         return true;
     }
     bool Open(Value v) {
+        if (m_stack.size() >= kMaxJsonDepth) {
+            m_tooDeep = true;
+            return false;
+        }
         Value* s = Slot();
         *s = std::move(v);
         m_stack.push_back(s);
@@ -96,6 +105,11 @@ bool ParseJson(std::string_view text, Value& out, std::string* error) {
     out = Value();
     Builder b(out);
     bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &b);
+    if (!ok && b.m_tooDeep) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        out = Value();
+        return false;
+    }
     if (!ok) {
         int line, col;
         Position(text, b.m_errorPos ? b.m_errorPos - 1 : 0, line, col);

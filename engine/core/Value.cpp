@@ -1,5 +1,7 @@
 #include "engine/core/Value.h"
 
+#include <cstdint>
+
 namespace sr {
 
 static const std::string kEmptyString;
@@ -28,7 +30,13 @@ double Value::AsDouble() const {
 
 int64_t Value::AsInt() const {
     if (auto* i = std::get_if<int64_t>(&m_v)) return *i;
-    if (auto* d = std::get_if<double>(&m_v)) return int64_t(*d);
+    if (auto* d = std::get_if<double>(&m_v)) {
+        // Saturates: converting an out-of-range double is undefined behaviour.
+        if (!(*d == *d)) return 0;
+        if (*d >= 9.2e18) return INT64_MAX;
+        if (*d <= -9.2e18) return INT64_MIN;
+        return int64_t(*d);
+    }
     if (auto* b = std::get_if<bool>(&m_v)) return *b ? 1 : 0;
     return 0;
 }
