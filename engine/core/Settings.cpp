@@ -1,5 +1,7 @@
 #include "engine/core/Settings.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -8,6 +10,7 @@
 #include <SDL.h>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -20,6 +23,27 @@ namespace sr {
 namespace fs = std::filesystem;
 
 namespace {
+long ProcessId() {
+#if defined(__unix__) || defined(__APPLE__)
+    return long(getpid());
+#else
+    return 0;
+#endif
+}
+
+// After a rename the folder's entry must reach the disk too, or a power cut can lose it.
+void SyncFolder(const std::string& dir) {
+#if defined(__unix__) || defined(__APPLE__)
+    int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+#else
+    (void)dir;
+#endif
+}
+
 using Entry = std::variant<std::string, int, float>;
 struct Store {
     std::string path;
@@ -49,12 +73,28 @@ std::string PlatformFolder() {
     return out;
 }
 
+// A store larger than this is not ours: it is set aside unread.
+constexpr std::uintmax_t kMaxStoreBytes = 1 << 20;
+
+// The damaged store is kept beside the new one for whoever wants to look at it.
+void SetAside(const std::string& path, const std::string& why) {
+    std::error_code ec;
+    fs::rename(path, path + ".bad", ec);
+    Log::Warning("Stored settings at " + path + " are damaged (" + why + "); " +
+                 (ec ? "they could not be moved aside" : "kept as " + path + ".bad") + "; using defaults");
+}
+
 void Load() {
     Store& s = S();
     s.values.clear();
     std::string text;
     std::error_code ec;
     if (!fs::exists(s.path, ec)) return;
+    std::uintmax_t size = fs::file_size(s.path, ec);
+    if (!ec && size > kMaxStoreBytes) {
+        SetAside(s.path, std::to_string(size) + " bytes, far larger than settings ever are");
+        return;
+    }
     if (!ReadTextFile(s.path, text)) {
         Log::Warning("Stored settings at " + s.path + " cannot be read; using defaults");
         return;
@@ -62,14 +102,14 @@ void Load() {
     Value root;
     std::string err;
     if (text.empty() || !ParseJson(text, root, &err) || !root.IsObject()) {
-        Log::Warning("Stored settings at " + s.path + " are damaged (" + (err.empty() ? "not an object" : err) +
-                     "); using defaults");
+        SetAside(s.path, err.empty() ? "not an object" : err);
         return;
     }
     for (const auto& m : root.AsMembers()) {
         const Value& v = m.value;
         if (const Value* sv = v.Find("s"); sv && sv->IsString()) s.values[m.key] = sv->AsString();
-        else if (const Value* iv = v.Find("i"); iv && iv->IsInt()) s.values[m.key] = int(iv->AsInt());
+        else if (const Value* iv = v.Find("i"); iv && iv->IsInt() && iv->AsInt() >= INT32_MIN && iv->AsInt() <= INT32_MAX)
+            s.values[m.key] = int(iv->AsInt());
         else if (const Value* fv = v.Find("f"); fv && fv->IsNumber()) s.values[m.key] = float(fv->AsDouble());
     }
 }
@@ -172,6 +212,11 @@ void Settings::SetInt(std::string_view key, int value) {
 
 void Settings::SetFloat(std::string_view key, float value) {
     Ensure();
+    if (!std::isfinite(value)) {
+        // JSON has no infinity or NaN; storing one would read back as null.
+        Log::Warning("Stored setting " + std::string(key) + " not changed: " + std::to_string(value) + " cannot be stored");
+        return;
+    }
     Entry e = value;
     S().values.insert_or_assign(std::string(key), e);
     Changed(key, e);
@@ -189,8 +234,10 @@ bool Settings::Save() {
         root[k] = std::move(v);
     }
     std::string text = ToJson(root);
-    // Temporary file, flush, rename: a crash mid-write leaves the old file whole.
-    std::string tmp = s.path + ".tmp";
+    // Temporary file, flush, rename: a crash mid-write leaves the old file whole. The name is
+    // this process's own, so two copies of the game sharing the folder never write one file.
+    static unsigned counter = 0;
+    std::string tmp = s.path + "." + std::to_string(ProcessId()) + "." + std::to_string(++counter) + ".tmp";
     FILE* f = std::fopen(tmp.c_str(), "wb");
     bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
     if (f) ok = (std::fflush(f) == 0) && ok;
@@ -205,6 +252,7 @@ bool Settings::Save() {
         Log::Warning("Stored settings could not be written to " + s.path + "; the game goes on without saving");
         return false;
     }
+    SyncFolder(fs::path(s.path).parent_path().string());
     return true;
 }
 

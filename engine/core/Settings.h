@@ -1,7 +1,8 @@
 #pragma once
 // Stored settings: a small key -> string/int/float store in the platform's preference folder,
-// written atomically (temporary file, flush, rename) on every change. A damaged file gives
-// the defaults and one warning; a failed write is logged and the game goes on.
+// written atomically (a temporary file of this process's own, flush, rename, folder synced) on
+// every change. A damaged or oversized file is kept beside as "settings.json.bad" and gives the
+// defaults and one warning; a failed write is logged and the game goes on.
 #include <string>
 #include <string_view>
 
