@@ -50,11 +50,18 @@ const MethodTable& MethodsOf(Component& c) {
 Routine InvokeLoop(Ref<Component> self, std::function<void(Component&)> fn, double next, float rate) {
     co_await WaitUntilGameTime{next};
     while (self) {
-        // Catch up when the interval is shorter than a frame (repeat at the fixed step).
-        while (self && Time::timeD() + 1e-9 >= next) {
+        // Catch up when the interval is shorter than a frame (repeat at the fixed step), but
+        // a bounded number of times: a tiny rate must not stall the frame.
+        constexpr int kMaxCatchUp = 64;
+        for (int calls = 0; self && Time::timeD() + 1e-9 >= next; ++calls) {
+            if (calls == kMaxCatchUp) {
+                next = Time::timeD() + rate;
+                break;
+            }
             fn(*self);
             if (rate <= 0) co_return;
-            next += rate;
+            double after = next + rate;
+            next = after > next ? after : Time::timeD() + rate;
         }
         co_await WaitUntilGameTime{next};
     }

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Entity.h"
@@ -166,13 +167,18 @@ void ParticleSystem::Simulate(float dt) {
             m_delayLeft -= used;
             step -= used;
         }
-        while (step > 0 && m_playing) {
-            float slice = std::min(step, duration - m_time);
-            if (duration <= 0) slice = step;
+        // A cycle shorter than kMinCycle counts as kMinCycle and one frame runs at most
+        // kMaxCycleSlices slices: a zero or tiny duration cannot stall the frame loop.
+        constexpr float kMinCycle = 1e-3f;
+        constexpr int kMaxCycleSlices = 256;
+        const float cycle = duration > 0 ? std::max(duration, kMinCycle) : 0.f;
+        const bool emits = emissionEnabled && std::isfinite(emissionRate) && emissionRate > 0;
+        for (int slices = 0; step > 0 && m_playing && slices < kMaxCycleSlices; ++slices) {
+            float slice = cycle > 0 ? std::clamp(cycle - m_time, 0.f, step) : step;
             m_time += slice;
             step -= slice;
-            if (emissionEnabled) {
-                m_emitCarry += emissionRate * slice;
+            if (emits) {
+                m_emitCarry = std::min(m_emitCarry + emissionRate * slice, float(maxParticles) + 1);
                 int n = int(m_emitCarry);
                 m_emitCarry -= float(n);
                 Spawn(n);
@@ -180,7 +186,7 @@ void ParticleSystem::Simulate(float dt) {
             // Bursts are listed in time order; each fires once per cycle (skipped while emission is off).
             for (; m_nextBurst < bursts.size() && bursts[m_nextBurst].time <= m_time; ++m_nextBurst)
                 if (emissionEnabled) Spawn(bursts[m_nextBurst].count);
-            if (duration > 0 && m_time >= duration) {
+            if (cycle > 0 && m_time >= cycle) {
                 if (loop) {
                     m_time = 0;
                     m_nextBurst = 0;

@@ -46,11 +46,19 @@ bool TweenClock::Advance(float dt) {
             m_factor -= std::floor(m_factor);
             return false;
         case TweenStyle::PingPong:
-            // Reflect at each end, as often as a long step needs.
-            while (m_factor > 1 || m_factor < 0) {
-                if (m_factor > 1) m_factor = 2 - m_factor;
-                else m_factor = -m_factor;
-                m_dir = -m_dir;
+            // Reflect at each end, as often as a long step needs, in one go: a tiny duration
+            // makes the factor huge, and a loop of reflections would never end.
+            if (!std::isfinite(m_factor)) {
+                m_factor = m_dir > 0 ? 1 : 0;
+            } else if (m_factor > 1 || m_factor < 0) {
+                double over = m_factor > 1 ? m_factor - 1 : -m_factor;  // past the end it left by
+                double reflections = std::ceil(over);
+                double within = over - (reflections - 1);                // (0, 1]
+                bool fromTop = m_factor > 1;
+                // An odd number of reflections leaves it moving away from the end it left by.
+                bool odd = std::fmod(reflections, 2) == 1;
+                if (odd) m_dir = -m_dir;
+                m_factor = (fromTop == odd) ? 1 - within : within;
             }
             return false;
     }
