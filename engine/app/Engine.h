@@ -51,6 +51,7 @@ struct EngineOptions {
     double watchEvery = 0;
     std::string assetsDir;
     bool console = false;
+    std::vector<std::pair<std::string, std::string>> gameOptions;  // (name, value or "") as given
 };
 
 // Touch or key input in screen pixels, origin top-left. The mouse is finger 0.

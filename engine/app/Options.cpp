@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/AssetSearch.h"
 #include "engine/bundle/BundleNaming.h"
@@ -12,7 +13,31 @@
 
 namespace sr {
 
-const char* OptionsHelp() {
+namespace {
+std::vector<GameOption>& GameOptions() {
+    static std::vector<GameOption> options;
+    return options;
+}
+const GameOption* FindRegistered(std::string_view name) {
+    for (const GameOption& o : GameOptions())
+        if (o.name == name) return &o;
+    return nullptr;
+}
+}  // namespace
+
+bool RegisterGameOption(GameOption option) {
+    if (FindRegistered(option.name)) return false;
+    GameOptions().push_back(std::move(option));
+    return true;
+}
+
+const std::string* FindGameOption(const EngineOptions& options, std::string_view name) {
+    for (const auto& [n, v] : options.gameOptions)
+        if (n == name) return &v;
+    return nullptr;
+}
+
+static const char* BaseHelp() {
     return R"(Usage: sunnyroad [options]
 
 Sunny Road, a driving game for small children. The options exist for testing and
@@ -43,6 +68,29 @@ development; the game needs none of them.
 Assets are looked for in the folder given with --assets, then in $SR_ASSETS, then in
 ../share/sunnyroad beside the binary, then in the build tree.
 )";
+}
+
+const char* OptionsHelp() {
+    static std::string text;
+    text = BaseHelp();
+    if (!GameOptions().empty()) {
+        text += "\nGame options:\n";
+        for (const GameOption& o : GameOptions()) {
+            std::string line = "  " + o.name;
+            std::string help = o.help;
+            if (o.takesValue) {
+                size_t sp = help.find("  ");
+                if (sp != std::string::npos) {
+                    line += " " + help.substr(0, sp);
+                    help = help.substr(sp + 2);
+                }
+            }
+            if (line.size() < 26) line.resize(26, ' ');
+            else line += "  ";
+            text += line + help + "\n";
+        }
+    }
+    return text.c_str();
 }
 
 // Every option that takes a value is listed here as well as below, so that an unknown one
@@ -79,6 +127,12 @@ ParseResult ParseOptions(int argc, char** argv, EngineOptions& o, std::string& m
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--fullscreen") { o.fullscreen = o.fullscreenGiven = true; continue; }
         if (a == "--console") { o.console = true; continue; }
+        if (const GameOption* game = FindRegistered(a)) {
+            std::string value;
+            if (game->takesValue && !need(value)) return ParseResult::Error;
+            o.gameOptions.emplace_back(std::string(a), value);
+            continue;
+        }
         if (!IsValueOption(a)) {
             msg = "unknown option " + std::string(a);
             return ParseResult::Usage;

@@ -26,7 +26,9 @@ public:
     // The painted body; empty until the builder has been left once.
     std::shared_ptr<Texture> _BusBodyTex;
 
-    void Reflect(Fields& f) override { f.state("_Bus", _Bus); }
+    // `_Bus` is a setting too, so a run that starts past the bus selection can choose one
+    // (--set MgrData._Bus={"_ID":3}).
+    void Reflect(Fields& f) override { f("_Bus", _Bus); }
 };
 
 }  // namespace sr

@@ -2,6 +2,7 @@
 // The expedition selection: a guide dinosaur jumps in and idles with little gestures and
 // voices while the expedition buttons pop up one by one (each an `ExpButton`).
 #include "game/core/MgrScene.h"
+#include "engine/core/Fields.h"
 
 namespace sr {
 

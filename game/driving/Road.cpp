@@ -1,0 +1,173 @@
+#include "game/driving/Road.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/physics/ChainCollider2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace sr {
+
+SR_COMPONENT(Road);
+
+void Road::Reflect(Fields& f) {
+    f("_Points", _Points);
+    f("_Step", _Step);
+    f("_Bottom", _Bottom);
+    f("_Outline", _Outline);
+    f("_GrassDepth", _GrassDepth);
+    f("_ChunkLength", _ChunkLength);
+    f("_EdgeColor", _EdgeColor);
+    f("_GrassColor", _GrassColor);
+    f("_GrassShade", _GrassShade);
+    f("_SoilColor", _SoilColor);
+    f("_SoilDeep", _SoilDeep);
+    f("_SortingOrder", _SortingOrder);
+    f("_Decor", _Decor);
+    f("_DecorEvery", _DecorEvery);
+    f("_DecorOrder", _DecorOrder);
+}
+
+std::vector<Vec2> Road::Smooth(const std::vector<Vec2>& p, float step) {
+    std::vector<Vec2> out;
+    if (p.size() < 2) return p;
+    step = std::max(step, 0.05f);
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        Vec2 p0 = i > 0 ? p[i - 1] : p[i];
+        Vec2 p1 = p[i], p2 = p[i + 1];
+        Vec2 p3 = i + 2 < p.size() ? p[i + 2] : p[i + 1];
+        float len = std::hypot(p2.x - p1.x, p2.y - p1.y);
+        int n = std::max(1, int(std::ceil(len / step)));
+        for (int k = 0; k < n; ++k) {
+            float t = float(k) / float(n), t2 = t * t, t3 = t2 * t;
+            auto cr = [&](float a, float b, float c, float d) {
+                return 0.5f * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
+            };
+            // x stays monotonic between neighbours: only heights are curved.
+            out.push_back({p1.x + (p2.x - p1.x) * t, cr(p0.y, p1.y, p2.y, p3.y)});
+        }
+    }
+    out.push_back(p.back());
+    return out;
+}
+
+float Road::HeightAt(float x) const {
+    if (m_surface.empty()) return 0;
+    if (x <= m_surface.front().x) return m_surface.front().y;
+    if (x >= m_surface.back().x) return m_surface.back().y;
+    auto it = std::lower_bound(m_surface.begin(), m_surface.end(), x, [](const Vec2& a, float v) { return a.x < v; });
+    const Vec2& b = *it;
+    const Vec2& a = *(it - 1);
+    float t = b.x > a.x ? (x - a.x) / (b.x - a.x) : 0;
+    return a.y + (b.y - a.y) * t;
+}
+
+void Road::Awake() {
+    for (size_t i = 1; i < _Points.size(); ++i)
+        if (_Points[i].x <= _Points[i - 1].x) {
+            Log::Error("Road \"" + entity().name + "\": point " + std::to_string(i) +
+                       " is not to the right of the one before it; the road ends there");
+            _Points.resize(i);
+            break;
+        }
+    if (_Points.size() < 2) {
+        Log::Error("Road \"" + entity().name + "\" needs at least two points");
+        return;
+    }
+    m_surface = Smooth(_Points, _Step);
+    BuildCollider();
+    BuildGround();
+    BuildDecor();
+}
+
+void Road::BuildCollider() {
+    auto* chain = GetComponent<ChainCollider2D>();
+    if (!chain) chain = entity().AddComponent<ChainCollider2D>();
+    // One-sided: solid to the right of the direction the points run, so right to left.
+    std::vector<Vec2> pts(m_surface.rbegin(), m_surface.rend());
+    chain->SetPoints(std::move(pts));
+}
+
+
+void Road::BuildGround() {
+    const auto& s = m_surface;
+    // The surface's normals, for bands of even thickness on slopes.
+    std::vector<Vec2> normal(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        Vec2 a = s[i > 0 ? i - 1 : i], b = s[i + 1 < s.size() ? i + 1 : i];
+        float dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+        normal[i] = l > 0 ? Vec2{-dy / l, dx / l} : Vec2{0, 1};
+    }
+    const Color32 edge = Color32::From(_EdgeColor), grass = Color32::From(_GrassColor), shade = Color32::From(_GrassShade);
+    const Color32 soil = Color32::From(_SoilColor), deep = Color32::From(_SoilDeep);
+    size_t begin = 0;
+    int chunk = 0;
+    while (begin + 1 < s.size()) {
+        size_t end = begin + 1;
+        while (end + 1 < s.size() && s[end].x - s[begin].x < _ChunkLength) ++end;
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = entity().name + " ground " + std::to_string(chunk);
+        // Per column: edge top, edge bottom / grass top, grass bottom, soil bottom.
+        for (size_t i = begin; i <= end; ++i) {
+            Vec2 p = s[i], n = normal[i];
+            auto at = [&](float d) { return Vec3{p.x - n.x * d, p.y - n.y * d, 0}; };
+            mesh->vertices.push_back(at(-_Outline * 0.5f));
+            mesh->vertices.push_back(at(_Outline * 0.5f));
+            mesh->vertices.push_back(at(_Outline * 0.5f));
+            mesh->vertices.push_back(at(_GrassDepth));
+            mesh->vertices.push_back(at(_GrassDepth));
+            mesh->vertices.push_back({p.x, _Bottom, 0});
+            Color32 cols[] = {edge, edge, grass, shade, soil, deep};
+            for (Color32 c : cols) mesh->colors.push_back(c);
+        }
+        mesh->uv.assign(mesh->vertices.size(), Vec2{0.5f, 0.5f});
+        const int per = 6;
+        for (size_t i = 0; i + 1 <= end - begin; ++i) {
+            int a = int(i) * per, b = a + per;
+            for (int band : {0, 2, 4}) {
+                mesh->triangles.insert(mesh->triangles.end(), {a + band, b + band, a + band + 1});
+                mesh->triangles.insert(mesh->triangles.end(), {a + band + 1, b + band, b + band + 1});
+            }
+        }
+        mesh->MarkChanged();
+        Entity* piece = Entity::Create(mesh->name, &entity());
+        piece->layer = entity().layer;
+        piece->AddComponent<MeshFilter>()->mesh = mesh;
+        piece->AddComponent<MeshRenderer>()->sortingOrder = _SortingOrder;
+        begin = end;
+        ++chunk;
+    }
+}
+
+void Road::BuildDecor() {
+    if (_Decor.empty() || _DecorEvery <= 0) return;
+    // A fixed pattern from the road's own points, so the level looks the same every time.
+    uint32_t h = 2166136261u;
+    auto next = [&h] {
+        h ^= h << 13;
+        h ^= h >> 17;
+        h ^= h << 5;
+        return float(h % 10000) / 10000.f;
+    };
+    float x = m_surface.front().x + _DecorEvery * next();
+    int n = 0;
+    while (x < m_surface.back().x) {
+        const std::string& sprite = _Decor[size_t(next() * float(_Decor.size())) % _Decor.size()];
+        Entity* e = Entity::Create(entity().name + " decor " + std::to_string(n++), &entity());
+        e->layer = entity().layer;
+        float scale = 0.8f + 0.4f * next();
+        e->transform().localPosition({x, HeightAt(x) - _GrassDepth * 0.4f, 0});
+        e->transform().localScale({next() < 0.5f ? -scale : scale, scale, 1});
+        auto* sr = e->AddComponent<SpriteRenderer>();
+        sr->sortingOrder = _DecorOrder;
+        sr->SetSprite(sprite);
+        x += _DecorEvery * (0.5f + next());
+    }
+}
+
+}  // namespace sr

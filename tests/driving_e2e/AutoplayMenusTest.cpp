@@ -1,0 +1,31 @@
+// The demo player through the menus: from the title it taps play and picks the bus it was
+// told to, by touches alone.
+#include <algorithm>
+
+#include "GameRun.h"
+
+namespace sr::e2e {
+namespace {
+
+TEST(AutoplayMenus, FromTheTitleItTapsPlayAndPicksTheBusItWasToldTo) {
+    GameRun run("menus");
+    ASSERT_EQ(run.Run("--seed 4 --scene title --quit-after 13 --autoplay --autoplay-bus 4"), 0) << run.command;
+    auto scenes = run.Scenes();
+    ASSERT_GE(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0], "title");
+    EXPECT_EQ(scenes[2], "selectbus");
+    auto steps = run.AutoplaySteps();
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "tap play"), steps.end());
+    const TraceLine* bus = nullptr;
+    for (const auto* l : run.Events("autoplay"))
+        if (l->Field("step") == "tap bus") bus = l;
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->Field("bus"), "4");
+    // The bus selection heard the tap on bus 4: its horn sounded.
+    bool horn = false;
+    for (const auto* l : run.Events("sound")) horn |= l->Field("clip") == "bus_tap_4";
+    EXPECT_TRUE(horn);
+}
+
+}  // namespace
+}  // namespace sr::e2e
