@@ -125,6 +125,23 @@ TEST_F(BusScene, ReversingOnLandBrakesFirst) {
     Lift(right);
 }
 
+// In water the wheels paddle at a set pace, whatever the bus (the train bus's paddles are
+// geared twice as high, so it carries half the speed setting).
+TEST_F(BusScene, InWaterEveryBusPaddlesAtAGentlePace) {
+    for (int id = 0; id < 6; ++id) {
+        Start(id);
+        bus->_TerrainType = Bus::TerrainType::Water;
+        Hold(200, 2);
+        float forwards = Vx();
+        EXPECT_GT(forwards, 2.5f) << id;
+        EXPECT_LT(forwards, 5.5f) << id;
+        h->Seconds(2);
+        Hold(-200, 2);
+        EXPECT_LT(Vx(), -2.5f) << id << ": back at once, no braking touch in water";
+        TearDown();
+    }
+}
+
 // Parked on a hill with nobody touching, the bus holds: the brake locks its wheels.
 TEST_F(BusScene, ParkedOnASlopeItDoesNotCreep) {
     for (float slope : {-12.f, 8.f, 12.f}) {
