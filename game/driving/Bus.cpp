@@ -14,6 +14,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -167,8 +168,8 @@ void Bus::InitBody() {
         // The canvas is painted at half the body picture's resolution: scale 2 covers the
         // body. A canvas of another size is fitted to the authored picture's width instead.
         float scale = 2;
-        if (const auto& was = sr->sprite(); was && was->w > 0 && tex->width() > 0 &&
-                                            std::abs(float(was->w) / float(tex->width()) - 2.f) > 0.01f)
+        std::shared_ptr<const Sprite> was = sr->sprite() ? sr->sprite() : Atlas::FindSprite(sr->spriteName());
+        if (was && was->w > 0 && tex->width() > 0 && std::abs(float(was->w) / float(tex->width()) - 2.f) > 0.01f)
             scale = float(was->w) / float(tex->width());
         sr->SetSprite(sprite);
         sr->entity().transform().localScale({scale, scale, scale});

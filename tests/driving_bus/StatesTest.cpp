@@ -4,7 +4,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/driving/Dino.h"
+#include "engine/render/Texture.h"
 #include "game/core/MgrAudio.h"
+#include "game/core/MgrData.h"
 #include "game/driving/Platform.h"
 
 namespace sr::test {
@@ -210,6 +212,43 @@ TEST_F(BusScene, BalloonsLiftTheBusUntilTheLastOneGoes) {
     EXPECT_FLOAT_EQ(bus->_Up->gravityScale(), -1);
     EXPECT_FALSE(bus->IsInvoking("CheckQiQiu"));
     EXPECT_FALSE(bus->IsInvoking("LiftUp"));
+}
+
+// The body the child painted dresses both body pictures; a canvas at half the picture's
+// resolution is doubled, one at full resolution is shown as it is.
+TEST_F(BusScene, ThePaintedBodyDressesTheBus) {
+    for (int width : {160, 320}) {
+        App::ResetForTests();
+        h = std::make_unique<EngineHarness>(DrivingOptions());
+        auto tex = Texture::Create(width, width / 2, {255, 120, 200, 255});
+        App::MgrData()._BusBodyTex = tex;
+        h->LoadScene(RoadScene());
+        App::MgrPrefab().Create("bus-0", Vec3{0, 1.1f, 0}, [this](Entity& go) { bus = go.GetComponent<Bus>(); },
+                                PrefabFrom::Auto);
+        ASSERT_NE(bus, nullptr);
+        float scale = width == 160 ? 2.f : 1.f;
+        for (auto& r : {bus->_BodySR, bus->_BodyBG}) {
+            EXPECT_EQ(r->sprite()->texture, tex) << width;
+            EXPECT_EQ(r->entity().transform().localScale(), (Vec3{scale, scale, scale})) << width;
+            EXPECT_NEAR(r->sprite()->size().x * scale, 3.2f, 1e-3) << width;
+        }
+        TearDown();
+    }
+}
+
+// A driver template that is not there: one error naming it, and the bus drives without one.
+TEST_F(BusScene, AMissingDriverTemplateIsLoggedAndTheBusStillDrives) {
+    EngineOptions o = DrivingOptions();
+    o.sets = {{"Bus._DinoPre", "dino_99"}};
+    Start(0, 0, 0, o);
+    EXPECT_FALSE(bus->_Seats[0]->_Dino);
+    EXPECT_TRUE(bus->_DinoList.empty());
+    int lines = 0;
+    for (const auto& r : h->log()) lines += r.text.find("dino_99") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(bus->m_WheelsJoint.size(), 2u) << "the suspension is still the bus's to change";
+    Hold(200, 2);
+    EXPECT_GT(X(), 4);
 }
 
 }  // namespace
