@@ -3,14 +3,11 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <thread>
+#include <mutex>
 
-#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/jobs/JobQueue.h"
 
 namespace sr {
 
@@ -26,7 +23,7 @@ std::string Shown(std::string_view name) {
 }
 }  // namespace
 
-// libzip allows one thread at a time per archive: the main thread's reads and the worker's
+// libzip allows one thread at a time per archive: the main thread's reads and the job queue's
 // take turns on `mutex`.
 struct AssetBundle::Archive {
     std::mutex mutex;
@@ -100,106 +97,13 @@ struct AssetBundle::Archive {
 
 namespace {
 
-std::atomic<bool> g_readerGone{false};
-
-// The bundle worker: reads entries for LoadAssetAsync, one at a time, off the main thread.
-class BundleReader {
-public:
-    struct Job {
-        std::shared_ptr<AssetBundle::Archive> archive;
-        std::weak_ptr<AssetBundle> bundle;
-        std::weak_ptr<AssetBundleRequest> request;
-        std::string bundleName, entry;
-        int64_t index = -1;
-        std::vector<uint8_t> bytes;
-        std::string error;
-    };
-
-    static BundleReader& Get() {
-        static BundleReader r;
-        return r;
-    }
-    ~BundleReader() {
-        Stop();
-        g_readerGone = true;
-    }
-
-    void Submit(Job job) {
-        std::lock_guard lock(m_mutex);
-        if (!m_thread.joinable()) {
-            m_stop = false;
-            m_thread = std::thread([this] { Loop(); });
-        }
-        m_jobs.push_back(std::move(job));
-        ++m_pending;
-        m_wake.notify_one();
-    }
-    std::deque<Job> TakeFinished() {
-        std::lock_guard lock(m_mutex);
-        std::deque<Job> out;
-        out.swap(m_finished);
-        m_pending -= std::min(m_pending, out.size());
-        return out;
-    }
-    size_t pending() {
-        std::lock_guard lock(m_mutex);
-        return m_pending;
-    }
-    void Stop() {
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_thread.joinable()) return;
-            m_stop = true;
-            m_wake.notify_one();
-        }
-        m_thread.join();
-        std::lock_guard lock(m_mutex);
-        m_jobs.clear();
-        m_finished.clear();
-        m_pending = 0;
-    }
-
-private:
-    void Loop() {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-            if (m_stop) return;
-            Job job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-            lock.unlock();
-            if (job.request.expired()) {
-                job.error = "cancelled";
-            } else if (job.error.empty() && !job.archive->Read(job.index, job.bytes, job.error)) {
-                job.error = "cannot be read: " + job.error;
-            }
-            lock.lock();
-            m_finished.push_back(std::move(job));
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::thread m_thread;
-    bool m_stop = false;
-    std::deque<Job> m_jobs, m_finished;
-    size_t m_pending = 0;
-};
-
 // Main thread only, like every bundle.
 std::vector<std::weak_ptr<AssetBundle>>& OpenBundles() {
     static std::vector<std::weak_ptr<AssetBundle>> list;
     return list;
 }
 
-class AssetBundleSystem : public EngineSystem {
-public:
-    const char* name() const override { return "bundles"; }
-    int order() const override { return -49; }
-    void BeginFrame() override { AssetBundle::DeliverFinished(); }
-    void Shutdown() override { BundleReader::Get().Stop(); }
-};
-SR_ENGINE_SYSTEM(AssetBundleSystem);
+constexpr const char* kFamily = "bundle";
 
 }  // namespace
 
@@ -310,25 +214,46 @@ std::shared_ptr<BundleAsset> AssetBundle::LoadAsset(std::string_view assetName, 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string_view assetName, AssetKind kind,
                                                                 AssetBundleRequest::Callback onDone) {
     auto request = std::make_shared<AssetBundleRequest>(std::string(assetName), std::move(onDone));
-    BundleReader::Job job;
-    job.archive = m_archive;
-    job.bundle = weak_from_this();
-    job.request = request;
-    job.bundleName = m_name;
-    // Problems found now still arrive through the worker, so the request always ends on a
+    struct Read {
+        std::shared_ptr<Archive> archive;
+        std::string entry, error;
+        int64_t index = -1;
+        std::vector<uint8_t> bytes;
+    };
+    auto read = std::make_shared<Read>();
+    read->archive = m_archive;
+    // Problems found now still arrive through the queue, so the request always ends on a
     // later frame, like every asynchronous result.
     if (!BundleNaming::IsSafeAssetName(assetName)) {
-        job.error = "is not a safe name";
+        read->error = "is not a safe name";
     } else if (unloaded()) {
-        job.error = "cannot be loaded: the bundle is unloaded";
+        read->error = "cannot be loaded: the bundle is unloaded";
     } else if (int64_t i = Find(assetName, kind); i < 0) {
-        job.error = "is not in the bundle";
+        read->error = "is not in the bundle";
     } else {
-        job.entry = m_entries[static_cast<size_t>(i)];
-        job.index = m_indices[static_cast<size_t>(i)];
+        read->entry = m_entries[static_cast<size_t>(i)];
+        read->index = m_indices[static_cast<size_t>(i)];
     }
-    if (!job.error.empty()) job.entry = Shown(assetName);
-    BundleReader::Get().Submit(std::move(job));
+    if (!read->error.empty()) read->entry = Shown(assetName);
+    auto work = [read](const JobContext&) {
+        if (read->error.empty() && !read->archive->Read(read->index, read->bytes, read->error))
+            read->error = "cannot be read: " + read->error;
+    };
+    std::weak_ptr<AssetBundleRequest> weakRequest = request;
+    auto done = [read, weakRequest, bundle = weak_from_this(), bundleName = m_name] {
+        auto request = weakRequest.lock();
+        if (!request) return;
+        if (read->error.empty() && read->archive->destroyedAssets) read->error = "cannot be loaded: the bundle is unloaded";
+        if (!read->error.empty()) {
+            Log::Error("AssetBundle \"" + bundleName + "\": asset \"" + read->entry + "\" " + read->error);
+            request->Finish(nullptr);
+            return;
+        }
+        auto asset = std::make_shared<BundleAsset>(bundleName, read->entry, std::move(read->bytes));
+        if (auto b = bundle.lock(); b && !b->unloaded()) b->Taken(asset);
+        request->Finish(std::move(asset));
+    };
+    JobQueue::Submit(request, std::move(work), std::move(done), {JobQueue::Kind::Local, kFamily});
     return request;
 }
 
@@ -339,22 +264,6 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
         for (auto& w : m_taken)
             if (auto a = w.lock()) a->Destroy();
     m_taken.clear();
-}
-
-void AssetBundle::DeliverFinished() {
-    for (auto& job : BundleReader::Get().TakeFinished()) {
-        auto request = job.request.lock();
-        if (!request) continue;
-        if (job.error.empty() && job.archive->destroyedAssets) job.error = "cannot be loaded: the bundle is unloaded";
-        if (!job.error.empty()) {
-            Log::Error("AssetBundle \"" + job.bundleName + "\": asset \"" + job.entry + "\" " + job.error);
-            request->Finish(nullptr);
-            continue;
-        }
-        auto asset = std::make_shared<BundleAsset>(job.bundleName, job.entry, std::move(job.bytes));
-        if (auto bundle = job.bundle.lock(); bundle && !bundle->unloaded()) bundle->Taken(asset);
-        request->Finish(std::move(asset));
-    }
 }
 
 std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
@@ -371,6 +280,6 @@ std::shared_ptr<BundleAsset> AssetBundle::LoadFromOpenBundles(std::string_view a
     return nullptr;
 }
 
-size_t AssetBundle::pendingCount() { return BundleReader::Get().pending(); }
+size_t AssetBundle::pendingCount() { return JobQueue::pending(kFamily); }
 
 }  // namespace sr

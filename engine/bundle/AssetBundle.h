@@ -37,7 +37,7 @@ public:
 
     // Reads an asset now.
     std::shared_ptr<BundleAsset> LoadAsset(std::string_view assetName, AssetKind kind = AssetKind::Any);
-    // Reads it on the bundle worker; a routine can co_await the request.
+    // Reads it on the job queue; a routine can co_await the request.
     std::shared_ptr<AssetBundleRequest> LoadAssetAsync(std::string_view assetName, AssetKind kind = AssetKind::Any,
                                                        AssetBundleRequest::Callback onDone = {});
 
@@ -50,8 +50,7 @@ public:
     // The first open bundle's asset of that name and kind; null, quietly, if none has it.
     static std::shared_ptr<BundleAsset> LoadFromOpenBundles(std::string_view assetName, AssetKind kind);
 
-    // Main thread: finished asynchronous reads become done and their callbacks run (BeginFrame).
-    static void DeliverFinished();
+    // Asynchronous reads not yet delivered (they end with the job queue's delivery).
     static size_t pendingCount();
 
     struct Archive;  // the open zip, shared with pending reads

@@ -1,7 +1,7 @@
 #pragma once
 // An asynchronous read of one asset from a bundle (AssetBundle::LoadAssetAsync). The entry is
-// read and unpacked on the bundle worker thread; the request turns done on the main thread in
-// BeginFrame, where its callback runs. Dropping the last reference cancels it.
+// read and unpacked as a job of the JobQueue; the request turns done on the main thread when
+// the queue delivers it, where its callback runs. Dropping the last reference cancels it.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,7 +1,8 @@
 #pragma once
-// Web requests: GET of an http://, https:// or file:// address on the network worker thread
-// (libcurl). The result reaches the main thread: the request turns done in the engine's
-// BeginFrame, and its callback, if any, runs there.
+// Web requests: GET of an http://, https:// or file:// address (libcurl), run as a job of the
+// JobQueue. The result reaches the main thread: the request turns done when the queue delivers
+// it at the start of a frame, and its callback, if any, runs there. file:// reads and cache
+// hits are local work (waited for under a fixed frame step); http and https are network work.
 //
 //   auto req = WebRequest::Get(url);
 //   co_await req;                                   // inside a routine
@@ -64,14 +65,10 @@ public:
     // Stops the transfer now: done, error "aborted", no callback.
     void Abort();
 
-    // Main thread: finished transfers become done and their callbacks run (BeginFrame).
-    static void DeliverFinished();
-    // Transfers started and not yet delivered.
+    // Transfers started and not yet delivered (cancelled ones not counted).
     static size_t pendingCount();
-    // Stops the worker and every transfer (engine shutdown; a later Get starts it again).
-    static void StopWorker();
 
-    struct Transfer;  // shared with the worker
+    struct Transfer;  // shared with the transfer's job
 
 private:
     WebRequest() = default;
@@ -81,6 +78,7 @@ private:
 
     std::string m_url;
     std::shared_ptr<Transfer> m_transfer;
+    uint64_t m_job = 0;
     Callback m_onDone;
     bool m_done = false;
     bool m_fromCache = false;

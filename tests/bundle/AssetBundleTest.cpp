@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/net/WebRequest.h"
+#include "engine/jobs/JobQueue.h"
 
 namespace fs = std::filesystem;
 using namespace sr;
@@ -23,8 +24,7 @@ template <class Op>
 bool Pump(const std::shared_ptr<Op>& op, double seconds = 10) {
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (!op->isDone() && Clock::now() < end) {
-        WebRequest::DeliverFinished();
-        AssetBundle::DeliverFinished();
+        JobQueue::Deliver();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return op->isDone();

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "engine/net/WebRequest.h"
+#include "engine/jobs/JobQueue.h"
 
 namespace fs = std::filesystem;
 using namespace sr;
@@ -80,7 +81,7 @@ TEST(TlsCertificate, UnsignedCertificateIsRefused) {
     auto req = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/");
     end = Clock::now() + std::chrono::seconds(10);
     while (!req->isDone() && Clock::now() < end) {
-        WebRequest::DeliverFinished();
+        JobQueue::Deliver();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     kill(server, SIGTERM);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/net/WebCache.h"
 #include "engine/net/WebRequest.h"
+#include "engine/jobs/JobQueue.h"
 
 namespace fs = std::filesystem;
 using namespace sr;
@@ -22,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 bool Pump(const std::shared_ptr<WebRequest>& req, double seconds = 10) {
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (!req->isDone() && Clock::now() < end) {
-        WebRequest::DeliverFinished();
+        JobQueue::Deliver();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return req->isDone();
@@ -31,7 +32,7 @@ bool Pump(const std::shared_ptr<WebRequest>& req, double seconds = 10) {
 void PumpFor(double seconds) {
     auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
-        WebRequest::DeliverFinished();
+        JobQueue::Deliver();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
