@@ -1,7 +1,8 @@
-// How tear-down and start-up grow with the scene: each benchmark builds N = 1k, 2k, 4k, 8k and
-// 16k of something (untimed), times one path over all of them (best of five), and reports
+// How tear-down and start-up grow with the scene: each benchmark builds N = 1k, 2k, 4k, 8k, 16k
+// and 32k of something (untimed), times one path over all of them (best of five), and reports
 // the time at each N ("ms_1k" ...) and the growth per doubling ("x_2k" = t(2k) / t(1k), ...;
 // "worst_x" the largest). Linear work doubles (2x); work that scans a list per item grows 4x.
+// Expect one step a little over 2x where the working set outgrows the core's cache.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ Routine Wait() {
 // setup(n) builds the world; timed() is the path measured. Runs once per benchmark iteration.
 void Series(benchmark::State& state, const std::function<void(int)>& setup, const std::function<void()>& timed) {
     EngineHarness h;
-    constexpr int kSizes[] = {1000, 2000, 4000, 8000, 16000};
+    constexpr int kSizes[] = {1000, 2000, 4000, 8000, 16000, 32000};
     for (auto _ : state) {
         double best[std::size(kSizes)];
         double total = 0;

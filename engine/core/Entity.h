@@ -1,6 +1,7 @@
 #pragma once
 // Entity: a named node with a tag, a layer, an active flag, a Transform and components.
 // Entities live in the Scene, which owns them; hold them across frames only as Ref<Entity>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,7 +73,8 @@ private:
     bool m_persistent = false;
     bool m_destroying = false;
     bool m_inScene = false;
-    size_t m_index = 0;  // in the scene's entity table
+    size_t m_index = 0;             // in the scene's entity table
+    size_t m_rootSlot = SIZE_MAX;   // in the scene's list of roots
 };
 
 }  // namespace sr

@@ -40,7 +40,7 @@ Entity* Scene::Adopt(std::unique_ptr<Entity> e, Entity* parent) {
     if (parent) {
         raw->m_transform.SetParent(&parent->transform(), false);
     } else {
-        m_roots.push_back(raw);
+        m_roots.Add(*raw);
     }
     Entity* p = raw->parent();
     raw->RefreshActive(p ? p->activeInHierarchy() : true);
@@ -49,10 +49,10 @@ Entity* Scene::Adopt(std::unique_ptr<Entity> e, Entity* parent) {
 
 void Scene::Reparented(Entity& e) {
     if (!e.m_inScene) return;
-    bool isRoot = e.parent() == nullptr;
-    auto it = std::find(m_roots.begin(), m_roots.end(), &e);
-    if (isRoot && it == m_roots.end()) m_roots.push_back(&e);
-    if (!isRoot && it != m_roots.end()) m_roots.erase(it);
+    if (e.parent() == nullptr)
+        m_roots.Add(e);
+    else
+        m_roots.Remove(e);
     Entity* p = e.parent();
     e.RefreshActive(p ? p->activeInHierarchy() : true);
 }
@@ -168,8 +168,8 @@ void Scene::ApplyLoad(SceneLoad& load) {
     }
     // Replace the scene: every root not marked persistent goes, children first.
     std::vector<Entity*> doomed;
-    for (Entity* r : m_roots)
-        if (!r->m_persistent) doomed.push_back(r);
+    for (Entity* r : m_roots.items())
+        if (r && !r->m_persistent) doomed.push_back(r);
     for (Entity* r : doomed) ReallyDestroy(*r);
     // The new scene's own creation hooks already see its name as the active scene.
     m_activeName = load.sceneName;
@@ -296,7 +296,7 @@ void Scene::ReallyDestroy(Entity& e) {
         p->RemoveChild(e.m_transform);
         e.m_transform.m_parent = nullptr;
     } else {
-        std::erase(m_roots, &e);
+        m_roots.Remove(e);
     }
     size_t idx = e.m_index;
     std::unique_ptr<Entity> owned = std::move(m_all[idx]);

@@ -13,6 +13,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SlotList.h"
 
 namespace sr {
 
@@ -44,7 +45,7 @@ public:
     Entity* CreateEntity(std::string name, Entity* parent = nullptr);
     void Destroy(Object* target, float delay = 0);  // at the end of the frame (or after delay)
     void DestroyImmediate(Object* target);
-    const std::vector<Entity*>& roots() const { return m_roots; }
+    const std::vector<Entity*>& roots() const { return m_roots.compacted(); }
     // Active entities only, like a designer's search in a running game.
     Entity* Find(std::string_view name) const;
     Entity* FindIncludingInactive(std::string_view name) const;
@@ -100,7 +101,8 @@ private:
     void ApplyLoad(SceneLoad& load);
 
     std::vector<std::unique_ptr<Entity>> m_all;
-    std::vector<Entity*> m_roots;
+    // Compacted on reading: a root that goes leaves a hole rather than shifting the rest.
+    mutable SlotList<Entity, &Entity::m_rootSlot> m_roots;
     std::vector<Component*> m_update, m_late, m_fixed, m_gui;
     // Components waiting for Start, in the order they went live; a component leaving the list
     // early leaves a hole (found by its slot), so a destroy never scans it.
@@ -126,7 +128,7 @@ void DestroyImmediate(Object* target);
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-    for (Entity* r : m_roots)
+    for (Entity* r : roots())
         if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
 }
@@ -134,7 +136,7 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Entity* r : m_roots)
+    for (Entity* r : roots())
         for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
     return out;
 }

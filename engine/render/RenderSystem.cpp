@@ -8,6 +8,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/SlotList.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
@@ -24,23 +25,10 @@ SR_ENGINE_SYSTEM(RenderSystem);
 
 namespace {
 RenderSystem* g_system = nullptr;
-std::vector<Renderer*> g_renderers;
-std::vector<Camera*> g_cameras;
-
-template <class T>
-void Add(std::vector<T*>& list, T& item) {
-    if (item.registryIndex != SIZE_MAX) return;
-    item.registryIndex = list.size();
-    list.push_back(&item);
-}
-template <class T>
-void Remove(std::vector<T*>& list, T& item) {
-    if (item.registryIndex == SIZE_MAX) return;
-    // Order matters for draw ties, so close the gap rather than swapping the last in.
-    list.erase(list.begin() + std::ptrdiff_t(item.registryIndex));
-    for (size_t i = item.registryIndex; i < list.size(); ++i) list[i]->registryIndex = i;
-    item.registryIndex = SIZE_MAX;
-}
+// Order matters for draw ties (the earlier made is drawn first), so removal leaves a hole
+// rather than swapping the last one in.
+SlotList<Renderer, &Renderer::registryIndex> g_renderers;
+SlotList<Camera, &Camera::registryIndex> g_cameras;
 
 // R, G, B, A bytes to ARGB8888 words. GCC vectorises this only above -O2; it is the software
 // renderer's whole canvas upload cost (measured 3x faster so).
@@ -65,12 +53,12 @@ RenderSystem::~RenderSystem() {
 }
 RenderSystem* RenderSystem::Get() { return g_system; }
 
-const std::vector<Renderer*>& RenderSystem::renderers() { return g_renderers; }
-const std::vector<Camera*>& RenderSystem::cameras() { return g_cameras; }
-void RenderSystem::Register(Renderer& r) { Add(g_renderers, r); }
-void RenderSystem::Unregister(Renderer& r) { Remove(g_renderers, r); }
-void RenderSystem::Register(Camera& c) { Add(g_cameras, c); }
-void RenderSystem::Unregister(Camera& c) { Remove(g_cameras, c); }
+const std::vector<Renderer*>& RenderSystem::renderers() { return g_renderers.compacted(); }
+const std::vector<Camera*>& RenderSystem::cameras() { return g_cameras.compacted(); }
+void RenderSystem::Register(Renderer& r) { g_renderers.Add(r); }
+void RenderSystem::Unregister(Renderer& r) { g_renderers.Remove(r); }
+void RenderSystem::Register(Camera& c) { g_cameras.Add(c); }
+void RenderSystem::Unregister(Camera& c) { g_cameras.Remove(c); }
 
 bool RenderSystem::Startup() {
     g_system = this;
@@ -114,7 +102,8 @@ void RenderSystem::UpdateVisibility() {
     std::vector<View> views;
     for (Camera* c : Camera::allCameras()) views.push_back({c, c->frustum()});
     // Handlers may create or destroy renderers: walk a snapshot by reference.
-    std::vector<Ref<Renderer>> snapshot(g_renderers.begin(), g_renderers.end());
+    const auto& all = g_renderers.compacted();
+    std::vector<Ref<Renderer>> snapshot(all.begin(), all.end());
     for (auto& ref : snapshot) {
         Renderer* r = ref.get();
         if (!r || r->destroyed() || r->entity().destroying()) continue;
@@ -144,7 +133,7 @@ void RenderSystem::BuildFrame(DrawList& out, int screenW, int screenH) {
     };
     thread_local std::vector<Item> items;
     items.clear();
-    for (Renderer* r : g_renderers) {
+    for (Renderer* r : g_renderers.compacted()) {
         if (!Drawable(*r)) continue;
         Bounds b = r->bounds();
         if (b.empty()) continue;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Fields.h"
+#include "engine/core/SlotList.h"
 #include "engine/render/RenderContext.h"
 #include "engine/ui/UIEventHandler.h"
 #include "engine/ui/UIEventListener.h"
@@ -12,27 +13,17 @@
 namespace sr {
 
 namespace {
-std::vector<UIWidget*>& Active() {
-    static std::vector<UIWidget*> list;
+SlotList<UIWidget, &UIWidget::activeIndex>& Active() {
+    static SlotList<UIWidget, &UIWidget::activeIndex> list;
     return list;
 }
 }  // namespace
 
-const std::vector<UIWidget*>& UIWidget::active() { return Active(); }
+const std::vector<UIWidget*>& UIWidget::active() { return Active().compacted(); }
 
-void UIWidget::OnEnable() {
-    if (!m_listed) Active().push_back(this);
-    m_listed = true;
-}
-
-void UIWidget::OnDisable() {
-    if (m_listed) std::erase(Active(), this);
-    m_listed = false;
-}
-
-UIWidget::~UIWidget() {
-    if (m_listed) std::erase(Active(), this);
-}
+void UIWidget::OnEnable() { Active().Add(*this); }
+void UIWidget::OnDisable() { Active().Remove(*this); }
+UIWidget::~UIWidget() { Active().Remove(*this); }
 
 float UIWidget::finalAlpha() const {
     float a = color.a;

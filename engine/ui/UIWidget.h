@@ -49,6 +49,7 @@ public:
 
     // Enabled widgets on active entities, in the order they were enabled.
     static const std::vector<UIWidget*>& active();
+    size_t activeIndex = SIZE_MAX;  // in active(); its list's use
 
 protected:
     // Draws `tex` (region u0..u1, v0..v1, v = 0 at the bottom) over the rectangle, tinted by
@@ -57,7 +58,6 @@ protected:
 
 private:
     UIScrollView* ClipView() const;
-    bool m_listed = false;
 };
 
 }  // namespace sr

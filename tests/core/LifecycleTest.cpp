@@ -199,6 +199,39 @@ TEST_F(Lifecycle, PersistentEntitiesSurviveSceneLoadsWithTheirChildren) {
     EXPECT_EQ(Scene::Get().activeSceneName(), "next");
 }
 
+// The scene's top-level entities stay in the order they became top-level, through mass
+// destruction and re-parenting, and their sibling index is their place in that order.
+TEST_F(Lifecycle, RootsKeepTheirOrderThroughRemovalAndReparenting) {
+    std::vector<Entity*> made;
+    for (int i = 0; i < 200; ++i) made.push_back(Entity::Create("r" + std::to_string(i)));
+    Entity* holder = made[0];
+    std::vector<Entity*> expected;
+    for (int i = 0; i < 200; ++i) {
+        Entity* e = made[size_t(i)];
+        if (i % 4 == 0) {
+            expected.push_back(e);
+        } else if (i % 4 == 1) {
+            DestroyImmediate(e);
+        } else if (i % 4 == 2) {
+            Destroy(e);
+        } else {
+            e->transform().SetParent(&holder->transform());
+        }
+    }
+    h.Frame();
+    made[3]->transform().SetParent(nullptr);  // back at the top: after the others
+    expected.push_back(made[3]);
+    Entity* late = Entity::Create("late");
+    expected.push_back(late);
+    const std::vector<Entity*>& roots = Scene::Get().roots();
+    std::vector<Entity*> top;
+    for (Entity* r : roots)
+        if (r->name.starts_with("r") || r == late) top.push_back(r);
+    EXPECT_EQ(top, expected);
+    EXPECT_EQ(late->transform().GetSiblingIndex(), int(roots.size()) - 1);
+    EXPECT_EQ(holder->transform().childCount(), 49);
+}
+
 TEST_F(Lifecycle, TransformWorldPoseFollowsParents) {
     Entity* p = Entity::Create("p");
     Entity* c = Entity::Create("c", p);

@@ -115,6 +115,30 @@ TEST_F(UIEventsTest, TheDeepestTouchableWidgetUnderTheFingerTakesTheTap) {
     EXPECT_EQ(UIEvents::hoveredObject(), E("B"));
 }
 
+// At equal depth the widget enabled last takes the touch, however many others came and went.
+TEST_F(UIEventsTest, AtEqualDepthTheLaterEnabledWinsThroughMassRemoval) {
+    Entity* root = E("UI Root");
+    std::vector<Entity*> stack;
+    for (int i = 0; i < 120; ++i) {
+        Entity* e = Entity::Create("w" + std::to_string(i), root);
+        e->layer = root->layer;
+        e->transform().localPosition({-400, 250, 0});
+        auto* w = e->AddComponent<UIWidget>();
+        w->width = w->height = 80;
+        w->collider = true;
+        stack.push_back(e);
+    }
+    const Vec2 at = Screen(-400, 250);
+    EXPECT_EQ(UIEvents::ObjectUnder(at), stack.back());
+    for (size_t i = 60; i < 120; ++i) DestroyImmediate(stack[i]);
+    for (size_t i = 1; i < 59; i += 2) stack[i]->SetActive(false);
+    EXPECT_EQ(UIEvents::ObjectUnder(at), stack[59]);
+    stack[59]->SetActive(false);
+    EXPECT_EQ(UIEvents::ObjectUnder(at), stack[58]);
+    stack[1]->SetActive(true);  // enabled again: now the latest
+    EXPECT_EQ(UIEvents::ObjectUnder(at), stack[1]);
+}
+
 TEST_F(UIEventsTest, ASecondFingerTapsWhileTheFirstHoldsAndTheSwitchTurnsThatOff) {
     Vec2 a = Screen(-80, 0), b = Screen(140, 0);
     h->Down(0, a.x, a.y);
