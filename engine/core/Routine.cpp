@@ -214,7 +214,7 @@ void AwaitOperation::await_suspend(Routine::Handle h) {
 
 // --- scheduler ---
 
-RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string tag) {
+RoutineHandle Scheduler::Start(const Object* owner, Routine routine, std::string tag) {
     Routine::Handle h = routine.release();
     if (!h) return 0;
     State& s = S();
@@ -272,6 +272,18 @@ bool Scheduler::AnyTagged(ObjectId owner, std::string_view tag) {
     if (owner)
         ForEachOwned(owner, [&](Task& t) { any = any || (!t.ended && TagMatches(t.tag, tag)); });
     return any;
+}
+
+void Scheduler::StopEveryTagged(std::string_view tag) {
+    for (auto& t : S().tasks)
+        if (t && !t->ended && TagMatches(t->tag, tag)) StopTask(*t);
+    Sweep();
+}
+
+size_t Scheduler::CountTagged(std::string_view tag) {
+    size_t n = 0;
+    for (auto& t : S().tasks) n += t && !t->ended && TagMatches(t->tag, tag);
+    return n;
 }
 
 void Scheduler::Tick(Phase phase) {

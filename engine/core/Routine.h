@@ -13,6 +13,8 @@
 //
 // A routine starts at once and runs to its first wait. It ends when it returns, when its
 // owner's entity is deactivated or destroyed, or on StopRoutine / StopAllRoutines.
+// Timed work can also be owned by an entity (Scheduler::Start with an Entity): it then ends
+// only when that entity is destroyed, whether it is active or not.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -131,12 +133,16 @@ inline AwaitOperation operator co_await(const std::shared_ptr<AsyncOperation>& o
 class Scheduler {
 public:
     enum class Phase { AfterFixedStep, AfterUpdate, EndOfFrame };
-    static RoutineHandle Start(Component* owner, Routine routine, std::string tag = {});
+    // The owner is a component (its hooks start it) or an entity; null: owned by nobody.
+    static RoutineHandle Start(const Object* owner, Routine routine, std::string tag = {});
     static void Stop(RoutineHandle h);
     static void StopOwned(ObjectId owner);
     // A tag ending in ':' matches every tag that starts with it.
     static void StopTagged(ObjectId owner, std::string_view tag);
     static bool AnyTagged(ObjectId owner, std::string_view tag);
+    // Every routine with that tag, whoever owns it (a service cancelling what it scheduled).
+    static void StopEveryTagged(std::string_view tag);
+    static size_t CountTagged(std::string_view tag);
     static void Tick(Phase phase);
     static size_t Count();
     static void Clear();

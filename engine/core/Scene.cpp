@@ -287,6 +287,7 @@ void Scene::ReallyDestroy(Entity& e) {
         Scheduler::StopOwned(c.Id());
         DropPendingStart(c);
     }
+    Scheduler::StopOwned(e.Id());  // timed work that belongs to the entity itself
     // A hook above may have destroyed it already, or given it new children.
     while (!e.m_transform.children().empty()) ReallyDestroy(e.m_transform.children().back()->entity());
     if (!e.m_inScene) return;

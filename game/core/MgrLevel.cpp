@@ -105,7 +105,7 @@ void MgrLevel::Deallocate() {
 
 void MgrLevel::OnSceneLoaded(const std::string&) {
     Ref<MgrLevel> self(this);
-    App::MgrTool().YieldMethod(0.3f, [self] {
+    App::MgrTool().YieldMethod(entity(), 0.3f, [self] {
         if (MgrLevel* level = self.get()) level->m_Loading = false;
     });
     WebCache::Clear();

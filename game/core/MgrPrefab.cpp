@@ -134,8 +134,9 @@ void MgrPrefab::Unload(Entity* go, float delay) {
         Remove(go, false);
         return;
     }
+    if (!go) return;
     Ref<Entity> ref(go);
-    App::MgrTool().YieldMethod(delay, [ref] { Remove(ref.get(), false); });
+    App::MgrTool().YieldMethod(*go, delay, [ref] { Remove(ref.get(), false); });
 }
 
 void MgrPrefab::UnloadImmediate(Entity* go, float delay) {
@@ -143,8 +144,9 @@ void MgrPrefab::UnloadImmediate(Entity* go, float delay) {
         Remove(go, true);
         return;
     }
+    if (!go) return;
     Ref<Entity> ref(go);
-    App::MgrTool().YieldMethod(delay, [ref] { Remove(ref.get(), true); });
+    App::MgrTool().YieldMethod(*go, delay, [ref] { Remove(ref.get(), true); });
 }
 
 Entity* MgrPrefab::CreateNumLockView(std::function<void()> successfulHandle) {

@@ -28,11 +28,22 @@ Routine MgrTool::IE_YieldMethod(std::function<void()> method) {
     if (method) method();
 }
 
-void MgrTool::YieldMethod(float yieldTime, std::function<void()> method) {
-    StartRoutine(IE_YieldMethod(yieldTime, std::move(method)));
+namespace {
+// The tag of everything MgrTool schedules, whoever owns it: Clear() ends them by it.
+constexpr const char* kTag = "MgrTool:";
+}  // namespace
+
+void MgrTool::Schedule(Entity& owner, Routine routine, const char* kind) {
+    Scheduler::Start(&owner, std::move(routine), std::string(kTag) + kind);
 }
 
-void MgrTool::YieldMethod(std::function<void()> method) { StartRoutine(IE_YieldMethod(std::move(method))); }
+void MgrTool::YieldMethod(Entity& owner, float yieldTime, std::function<void()> method) {
+    Schedule(owner, IE_YieldMethod(yieldTime, std::move(method)), "yield");
+}
+
+void MgrTool::YieldMethod(Entity& owner, std::function<void()> method) {
+    Schedule(owner, IE_YieldMethod(std::move(method)), "yield");
+}
 
 void MgrTool::RandomMethod(Entity* go, std::function<void()> method, float minDuration, float maxDuration) {
     AddRandom(go, std::move(method), nullptr, minDuration, maxDuration);
@@ -44,6 +55,7 @@ void MgrTool::RandomMethod(Entity* go, std::function<void(float)> method, float 
 
 void MgrTool::AddRandom(Entity* go, std::function<void()> method, std::function<void(float)> durMethod,
                         float minDuration, float maxDuration) {
+    if (!go) return;  // an entry with no owner would only be dropped again
     RM rm;
     rm.Go = go;
     rm.Method = std::move(method);
@@ -53,48 +65,39 @@ void MgrTool::AddRandom(Entity* go, std::function<void()> method, std::function<
     rm.Duration = Random::Range(minDuration, maxDuration);
     // A random head start spreads the first firings of entries made in the same frame.
     rm.LastTime = Random::Range(0.f, minDuration);
-    m_RMPool.push_back(std::move(rm));
+    Schedule(*go, IE_RandomMethod(std::move(rm)), "random");
 }
 
-void MgrTool::RandomMethodListener() {
-    // Index loop: an action may register new entries (they wait for the next frame).
-    size_t n = m_RMPool.size();
-    for (size_t i = 0; i < n && i < m_RMPool.size();) {
-        if (!m_RMPool[i].Go) {
-            m_RMPool.erase(m_RMPool.begin() + long(i));
-            --n;
-            continue;
-        }
-        if (m_RMPool[i].LastTime > m_RMPool[i].Duration) {
-            auto method = m_RMPool[i].Method;
-            auto durMethod = m_RMPool[i].DurMethod;
-            float duration = m_RMPool[i].Duration;
-            if (method) method();
-            if (durMethod) durMethod(duration);
-            if (i < m_RMPool.size()) {  // Clear() may have run inside the action
-                m_RMPool[i].Duration = Random::Range(m_RMPool[i].Min, m_RMPool[i].Max);
-                m_RMPool[i].LastTime = 0;
-            }
+Routine MgrTool::IE_RandomMethod(RM rm) {
+    for (;;) {
+        co_await NextFrame();
+        if (!rm.Go) co_return;
+        if (rm.LastTime > rm.Duration) {
+            if (rm.Method) rm.Method();
+            if (rm.DurMethod) rm.DurMethod(rm.Duration);
+            rm.Duration = Random::Range(rm.Min, rm.Max);
+            rm.LastTime = 0;
         } else {
-            m_RMPool[i].LastTime += Time::deltaTime();
+            rm.LastTime += Time::deltaTime();
         }
-        ++i;
     }
 }
+
+size_t MgrTool::RandomMethodCount() const { return Scheduler::CountTagged(std::string(kTag) + "random"); }
 
 void MgrTool::TweenPress(Entity& go, float duration, float to) {
     for (TweenScale* t : go.GetComponents<TweenScale>()) DestroyImmediate(t);
     Vec3 start = go.transform().localScale();
     TweenScale::Begin(go, duration, start * to);
     Ref<Entity> ref(go);
-    YieldMethod(0.1f, [ref, duration, start] {
+    YieldMethod(go, 0.1f, [ref, duration, start] {
         if (Entity* e = ref.get()) TweenScale::Begin(*e, duration, start);
     });
 }
 
 void MgrTool::TweenShake(Entity& go, float delay) {
     if (_TempGo.get() == &go && Time::time() - _TempTime < 0.5f) return;
-    StartRoutine(IE_TweenPressShake(Ref<Entity>(go), delay));
+    Schedule(go, IE_TweenPressShake(Ref<Entity>(go), delay), "shake");
 }
 
 Routine MgrTool::IE_TweenPressShake(Ref<Entity> go, float delay) {
@@ -116,8 +119,9 @@ Routine MgrTool::IE_TweenPressShake(Ref<Entity> go, float delay) {
 
 void MgrTool::CollectionAnimation(Entity& target, Entity& go1, Entity& go2, float y, float time, float duration,
                                   std::function<void()> action) {
-    StartRoutine(IE_Collection(Ref<Entity>(target), Ref<Entity>(go1), Ref<Entity>(go2), y, time, duration,
-                               std::move(action)));
+    Schedule(go1, IE_Collection(Ref<Entity>(target), Ref<Entity>(go1), Ref<Entity>(go2), y, time, duration,
+                                std::move(action)),
+             "collect");
 }
 
 Routine MgrTool::IE_Collection(Ref<Entity> target, Ref<Entity> go1, Ref<Entity> go2, float y, float time,
@@ -143,7 +147,7 @@ int MgrTool::RandomExcept(int from, int to, int except) {
 }
 
 void MgrTool::Clear() {
-    m_RMPool.clear();
+    Scheduler::StopEveryTagged(kTag);
     StopAllRoutines();
 }
 

@@ -42,7 +42,7 @@ void AddVectory::OnStay(Collider2D& other) {
     if (m_Collider) m_Collider->enabled(false);
     m_Bus->RandomPlayDinoState(true);
     Ref<AddVectory> self(*this);
-    App::MgrTool().YieldMethod(2, [self] {
+    App::MgrTool().YieldMethod(entity(), 2, [self] {
         if (!self) return;
         self->m_isLeft = self->m_isRight = false;
         if (self->m_Collider) self->m_Collider->enabled(true);

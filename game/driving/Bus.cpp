@@ -227,8 +227,8 @@ void Bus::OnFingerDown(const FingerEvent& e) {
     float busX = cam ? cam->WorldToScreenPoint(transform().position()).x : Engine::Get().screenWidth() * 0.5f;
     bool land = _TerrainType == TerrainType::Land;
     Ref<Bus> self(*this);
-    auto brakeSoon = [self] {
-        App::MgrTool().YieldMethod(0.1f, [self] {
+    auto brakeSoon = [this, self] {
+        App::MgrTool().YieldMethod(entity(), 0.1f, [self] {
             if (self) self->_BusState(BusState::Brake);
         });
     };
@@ -442,7 +442,7 @@ void Bus::RandomPlayDinoState(bool isCheckBusState) {
     }
     if (isCheckBusState) {
         Ref<Bus> self(*this);
-        App::MgrTool().YieldMethod(2.f, [self] {
+        App::MgrTool().YieldMethod(entity(), 2.f, [self] {
             if (self) self->CheckBusState();
         });
     }
@@ -521,7 +521,7 @@ void Bus::AccelerateTailGas(bool left) {
 void Bus::ShowHorn() {
     isOnClickHorn = false;
     Ref<Bus> self(*this);
-    App::MgrTool().YieldMethod(0.5f, [self] {
+    App::MgrTool().YieldMethod(entity(), 0.5f, [self] {
         if (!self || self->m_hornHandle) return;
         Bus& bus = *self;
         bus.m_hornHandle = UIEventListener::Get(bus.entity())->onPress.Add(

@@ -68,7 +68,7 @@ void Bus::_BusState(BusState v) {
                 PlaySmokeBursts();
                 _BusAudioState(BusAudioState::Brakes);
                 if (!StopEngine) EngineSound();
-                App::MgrTool().YieldMethod(0.7f, [self] {
+                App::MgrTool().YieldMethod(entity(), 0.7f, [self] {
                     if (self && !self->StopEngine) self->EngineSound();
                 });
             }
@@ -85,7 +85,7 @@ void Bus::_BusState(BusState v) {
             if (!StopEngine) EngineSound();
             if (!m_Camera) return;
             if (m_CameraFollow) m_CameraFollow->_isFollow = false;
-            App::MgrTool().YieldMethod(0.2f, [self] {
+            App::MgrTool().YieldMethod(entity(), 0.2f, [self] {
                 if (!self || !self->m_Camera || !self->_Body) return;
                 Vec3 b = self->_Body->transform().position();
                 TweenPosition::Begin(*self->m_Camera, 1, {b.x, b.y + self->_ViewOffestY, -5}, true);
@@ -104,7 +104,7 @@ void Bus::_BusState(BusState v) {
             // Only a released camera is taken back; a following one already shows the bus.
             if (m_CameraFollow && m_CameraFollow->_isFollow) return;
             if (!_Seats.empty() && _Seats[0]) _Dino = _Seats[0]->_Dino;
-            App::MgrTool().YieldMethod(1, [self] {
+            App::MgrTool().YieldMethod(entity(), 1, [self] {
                 if (self && self->m_CameraFollow) self->m_CameraFollow->_isFollow = true;
             });
             break;
@@ -130,7 +130,7 @@ void Bus::_BusAudioState(BusAudioState v) {
             break;
         case BusAudioState::Start:
             App::MgrAudio().Play("engine_start", false, 1, 1);
-            App::MgrTool().YieldMethod(1, [self] {
+            App::MgrTool().YieldMethod(entity(), 1, [self] {
                 if (self && Gestures::fingerCount() == 0) self->_BusState(BusState::Idle);
             });
             break;

@@ -111,8 +111,8 @@ void Dino::_DinoState(DinoState state) {
     if (state == m_DinoState) return;
     Ref<Dino> self(*this);
     // A reaction ends in None, unless something else has happened to the dinosaur since.
-    auto endIn = [self](float seconds, DinoState from) {
-        App::MgrTool().YieldMethod(seconds, [self, from] {
+    auto endIn = [this, self](float seconds, DinoState from) {
+        App::MgrTool().YieldMethod(entity(), seconds, [self, from] {
             if (self && self->m_DinoState == from) self->_DinoState(DinoState::None);
         });
     };
@@ -190,7 +190,7 @@ void Dino::Start() {
     if (_DinoType == DinoType::Head && !_HelloAudioName.empty()) {
         // Said as its platform pops in, so each new face greets the child.
         std::string clip = _HelloAudioName;
-        App::MgrTool().YieldMethod(0.5f, [self = Ref<Dino>(*this), clip] {
+        App::MgrTool().YieldMethod(entity(), 0.5f, [self = Ref<Dino>(*this), clip] {
             if (self) App::MgrAudio().MultPlay(clip, 1, 1);
         });
     }
@@ -432,7 +432,7 @@ void Dino::JumpIn(Platform& platform, DinoType dinotype) {
         if (platform._PlatformID == Platform::kDriverSeat && _Bus) FitDriverSeat(*_Bus, _DinoID);
         _TargetPos = platform._DinoPos ? platform._DinoPos->transform().position() : platform.transform().position();
         Jump(_TargetPos);
-        App::MgrTool().YieldMethod(_Time, [self, target] {
+        App::MgrTool().YieldMethod(entity(), _Time, [self, target] {
             if (self) self->LandInSeat(target);
         });
         return;
@@ -441,7 +441,7 @@ void Dino::JumpIn(Platform& platform, DinoType dinotype) {
     if (platform._DinoPos) transform().SetParent(&platform._DinoPos->transform(), true);
     Switch(m_PolCo, false);
     TweenPosition::Begin(entity(), 0.5f, {0, 0, 0});
-    App::MgrTool().YieldMethod(0.5f, [self, target] {
+    App::MgrTool().YieldMethod(entity(), 0.5f, [self, target] {
         if (!self || !target) return;
         self->_DinoType = DinoType::Head;
         self->_DinoState(DinoState::HeadIdle);
@@ -567,7 +567,7 @@ void Dino::FinishHop() {
     transform().localPosition({0, 0, 0});
     App::MgrAudio().Play("simple-confirm-button", false, 1, 1);
     Ref<Dino> self(*this);
-    App::MgrTool().YieldMethod(0.2f, [self] {
+    App::MgrTool().YieldMethod(entity(), 0.2f, [self] {
         if (self && !self->IsStationExitView() && self->m_DragObject) self->OpenDrag();
     });
 }

@@ -16,7 +16,7 @@ void JiaSu::OnTriggerEnter2D(Collider2D& other) {
     Ref<Collider2D> own = GetComponent<Collider2D>();
     if (barrier) barrier->SetTrigger(true);
     if (own) own->enabled(false);
-    App::MgrTool().YieldMethod(5, [barrier, own] {
+    App::MgrTool().YieldMethod(entity(), 5, [barrier, own] {
         if (barrier) barrier->SetTrigger(false);
         if (own) own->enabled(true);
     });

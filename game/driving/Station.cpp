@@ -126,7 +126,7 @@ void Station::_ButtonType(ButtonType type) {
         TweenScale* t = TweenScale::Begin(*_ExitButton, 0.5f, kOne);
         t->method = UITweener::Method::BounceOut;
         Ref<Station> self(*this);
-        App::MgrTool().YieldMethod(0.5f, [self] {
+        App::MgrTool().YieldMethod(entity(), 0.5f, [self] {
             // Still wanted: a quick drag out of the driver's seat may have hidden it again.
             if (self && self->m_ButtonType == ButtonType::ShowButton && self->m_ExitButtonCo && !self->m_isExitView)
                 self->m_ExitButtonCo->enabled(true);
@@ -163,7 +163,7 @@ void Station::OpenPlatformSeat() {
         if (_Bus->_Dino) _Bus->_Dino->_DinoState(Dino::DinoState::CarInIdle);
     }
     Ref<Station> self(*this);
-    App::MgrTool().YieldMethod(0.2f, [self] {
+    App::MgrTool().YieldMethod(entity(), 0.2f, [self] {
         if (self) self->StartRoutine(self->IE_ShowPlatform());
     });
 }
@@ -209,7 +209,7 @@ void Station::PlaceOne() {
                 shown = true;
                 _FingerGuiding->transform().localPosition(p->transform().localPosition());
                 Ref<Entity> guide = _FingerGuiding;
-                App::MgrTool().YieldMethod(1.2f, [guide] {
+                App::MgrTool().YieldMethod(entity(), 1.2f, [guide] {
                     if (guide) guide->SetActive(true);
                 });
             }
@@ -263,7 +263,7 @@ void Station::OnClickExit() {
     if (_ExitButton) App::MgrTool().TweenShake(*_ExitButton, 0);
     StartRoutine(IE_ExitStation());
     Ref<Station> self(*this);
-    App::MgrTool().YieldMethod(0.8f, [self] {
+    App::MgrTool().YieldMethod(entity(), 0.8f, [self] {
         if (!self) return;
         self->m_checkinfo = false;
         if (self->_ExitButton) TweenScale::Begin(*self->_ExitButton, 0.5f, kZero);

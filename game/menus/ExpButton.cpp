@@ -31,7 +31,7 @@ void ExpButton::Reflect(Fields& f) {
 
 void ExpButton::Start() {
     Ref<ExpButton> self(*this);
-    App::MgrTool().YieldMethod(float(_ID) * 0.1f, [self] {
+    App::MgrTool().YieldMethod(entity(), float(_ID) * 0.1f, [self] {
         if (self) self->ShowDino();
     });
 }
@@ -75,7 +75,7 @@ void ExpButton::OnClickDino() {
     for (ExpButton* b : Scene::Get().FindObjectsOfType<ExpButton>(true))
         if (b->_Collider) b->_Collider->enabled(false);
     Ref<ExpButton> self(*this);
-    App::MgrTool().YieldMethod(1.f, [self] {
+    App::MgrTool().YieldMethod(entity(), 1.f, [self] {
         if (self) self->EnterExpedition();
     });
     if (_Dino)

@@ -39,7 +39,7 @@ void Home::OnClick() {
     if (m_PressLock) return;
     m_PressLock = true;
     Ref<Home> self(*this);
-    App::MgrTool().YieldMethod(0.5f, [self] {
+    App::MgrTool().YieldMethod(entity(), 0.5f, [self] {
         if (self) self->m_PressLock = false;
     });
     if (m_Lock) {

@@ -19,10 +19,10 @@ void MS_Logo::Start() {
     static constexpr Cue kCues[] = {{0.1f, "truck_select"}, {0.9f, "car_jump"}, {2.0f, "truck_off"}};
     for (const Cue& c : kCues) {
         std::string clip = c.clip;
-        App::MgrTool().YieldMethod(c.at, [clip] { App::MgrAudio().Play(clip, false, 1, 1); });
+        App::MgrTool().YieldMethod(entity(), c.at, [clip] { App::MgrAudio().Play(clip, false, 1, 1); });
     }
     // MgrTool's delays die with the scene change, so a tap before 4 s cancels this one.
-    App::MgrTool().YieldMethod(4.0f, [] { App::MgrLevel().Load("title", 0, LoadType::StreamAsync); });
+    App::MgrTool().YieldMethod(entity(), 4.0f, [] { App::MgrLevel().Load("title", 0, LoadType::StreamAsync); });
 }
 
 void MS_Logo::OnClick() {

@@ -45,7 +45,7 @@ void MS_Title::Start() {
     if (_EnglishTitle) _EnglishTitle->SetActive(!chinese);
     Ref<MS_Title> self(*this);
     if (!chinese)
-        App::MgrTool().YieldMethod(1.1f, [self] {
+        App::MgrTool().YieldMethod(entity(), 1.1f, [self] {
             if (self) self->ReleaseTitle();
         });
 
@@ -55,7 +55,7 @@ void MS_Title::Start() {
 
     StartRoutine(IE_Phase());
     App::MgrAudio().Play("sunny-road-trip_loop8_9", true, 1, 1);
-    App::MgrTool().YieldMethod(3.f, [self] {
+    App::MgrTool().YieldMethod(entity(), 3.f, [self] {
         if (self) self->ActivatePlay();
     });
 }

@@ -66,19 +66,28 @@ TEST_F(AppRoot, OnlyTheHuaWeiEditionAsksTheStoreForUpdates) {
     EXPECT_NE(calls[0].find("HWCheckUpdate"), std::string::npos);
 }
 
-TEST_F(AppRoot, DelayedCallsDieWithTheSceneChange) {
-    int calls = 0;
-    App::MgrTool().YieldMethod(0.5f, [&] { ++calls; });
-    App::MgrTool().YieldMethod([&] { ++calls; });  // end of this frame
+TEST_F(AppRoot, DelayedCallsDieWithTheSceneChangeOrTheirOwner) {
+    int calls = 0, ownerless = 0;
+    Entity* caller = Entity::Create("caller");
+    Entity* shortLived = Entity::Create("short-lived");
+    App::MgrTool().YieldMethod(*caller, 0.5f, [&] { ++calls; });
+    App::MgrTool().YieldMethod(*caller, [&] { ++calls; });  // end of this frame
+    App::MgrTool().YieldMethod(*shortLived, 0.3f, [&] { ++ownerless; });
     h.Frame();
     EXPECT_EQ(calls, 1);
+    caller->SetActive(false);  // an inactive owner still gets its calls
+    Destroy(shortLived);
     h.Seconds(0.2);
+    App::MgrTool().YieldMethod(*caller, 0.1f, [&] { ++calls; });
+    h.Seconds(0.15);
+    EXPECT_EQ(calls, 2);
     App::MgrTool().Clear();  // what scene loading does
     h.Seconds(0.5);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(ownerless, 0);
 }
 
-TEST_F(AppRoot, RandomCallsFireWithinTheirBoundsUntilTheOwnerGoes) {
+TEST_F(AppRoot, RandomCallsFireWithinTheirBoundsUntilTheOwnerGoesOrTheSceneChanges) {
     Entity* owner = Entity::Create("owner");
     std::vector<float> fired;
     std::vector<float> intervals;
@@ -87,6 +96,7 @@ TEST_F(AppRoot, RandomCallsFireWithinTheirBoundsUntilTheOwnerGoes) {
                                     intervals.push_back(d);
                                 }),
                                 2.f, 5.f);
+    EXPECT_EQ(App::MgrTool().RandomMethodCount(), 1u);
     h.Seconds(30);
     ASSERT_GE(fired.size(), 5u);
     EXPECT_LE(fired[0], 5.1f);
@@ -97,7 +107,17 @@ TEST_F(AppRoot, RandomCallsFireWithinTheirBoundsUntilTheOwnerGoes) {
     for (float d : intervals) EXPECT_TRUE(d >= 2.f && d <= 5.f);
     Destroy(owner);
     h.Frames(2);
-    EXPECT_TRUE(App::MgrTool().m_RMPool.empty());
+    EXPECT_EQ(App::MgrTool().RandomMethodCount(), 0u);
+
+    Entity* other = Entity::Create("other");
+    int count = 0;
+    App::MgrTool().RandomMethod(other, std::function<void()>([&] { ++count; }), 0.1f, 0.2f);
+    App::MgrTool().RandomMethod(nullptr, std::function<void()>([&] { ++count; }), 0.1f, 0.2f);
+    EXPECT_EQ(App::MgrTool().RandomMethodCount(), 1u);
+    App::MgrTool().Clear();
+    h.Seconds(1);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(App::MgrTool().RandomMethodCount(), 0u);
 }
 
 TEST_F(AppRoot, ShakesCloserThanHalfASecondMerge) {

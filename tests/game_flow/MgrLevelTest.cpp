@@ -40,7 +40,7 @@ TEST(MgrLevelLoad, UnlocksThreeTenthsOfASecondAfterTheSceneLoads) {
 TEST(MgrLevelLoad, TearDownClearsManagersBeforePreLoadThenDestroysWidgets) {
     SceneFlow flow(false, "teardown");
     bool pendingRan = false;
-    App::MgrTool().YieldMethod(0.8f, [&] { pendingRan = true; });
+    App::MgrTool().YieldMethod(App::MgrTool().entity(), 0.8f, [&] { pendingRan = true; });  // an owner that outlives the scene
     App::MgrAudio().Play("engine_start", true, 1, 1);
     ASSERT_TRUE(App::MgrAudio().IsPlaying("engine_start"));
     // A persistent widget goes too; a plain persistent entity stays.
