@@ -39,6 +39,19 @@ inline std::string RoadScene(float slopeDegrees = 0) {
 ] })";
 }
 
+// A meadow road the way levels lay it out: a flat start, rolling hills up to about 14 degrees,
+// a run of small bumps and a dip, ending flat at x = 110.
+inline std::string HillyRoadScene() {
+    return R"({ "entities": [
+  {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+   "components": [{"type": "Camera", "fieldOfView": 40}, {"type": "UIEventCamera"}, {"type": "CameraFollow"}]},
+  {"id": 2, "name": "Road", "tag": "Land", "components": [{"type": "Road", "_Points": [
+    [-20, 0], [0, 0], [8, 0], [16, 2], [22, 2.6], [28, 1.2], [34, 0.4], [40, 0.4], [41, 0.65], [42, 0.4],
+    [43.5, 0.7], [45, 0.4], [46, 0.6], [47.5, 0.4], [56, 3.2], [62, 3.6], [70, 0.8], [76, -0.6], [84, 0.2],
+    [92, 0], [130, 0]]}]}
+] })";
+}
+
 class BusScene : public ::testing::Test {
 protected:
     std::unique_ptr<EngineHarness> h;
@@ -51,10 +64,10 @@ protected:
 
     // The scene, then bus-N standing just above the road at x, settled for `settle` seconds.
     void Start(int busId, float slopeDegrees = 0, float x = 0, EngineOptions options = DrivingOptions(),
-               float settle = 2) {
+               float settle = 2, const std::string& scene = "") {
         App::ResetForTests();
         h = std::make_unique<EngineHarness>(options);
-        h->LoadScene(RoadScene(slopeDegrees));
+        h->LoadScene(scene.empty() ? RoadScene(slopeDegrees) : scene);
         float y = x * std::tan(slopeDegrees * 3.14159265f / 180) + 1.1f;
         App::MgrPrefab().Create("bus-" + std::to_string(busId), Vec3{x, y, 0},
                                 [this](Entity& go) { bus = go.GetComponent<Bus>(); }, PrefabFrom::Auto);

@@ -80,6 +80,25 @@ TEST_P(EveryBus, HoldingRightPullsAwaySmoothlyUpToItsTopSpeed) {
     EXPECT_EQ(bus->_BusState(), BS::Idle);
 }
 
+// Over hills, bumps and a dip with the finger held right all the way: the bus never tips
+// past the angle the child's next touch would have to put right, and reaches the end.
+TEST_P(EveryBus, HoldingRightCrossesAHillyRoadOnItsWheels) {
+    Start(GetParam(), 0, 0, DrivingOptions(), 2, HillyRoadScene());
+    Vec2 at = BesideBus(200);
+    Press(at);
+    float worstTilt = 0;
+    int seconds = 0;
+    for (; seconds < 40 && X() < 100; ++seconds)
+        for (int i = 0; i < 50; ++i) {
+            h->Frame();
+            worstTilt = std::max(worstTilt, std::abs(DeltaAngle(0, bus->transform().eulerAngles().z)));
+        }
+    Lift(at);
+    EXPECT_GT(X(), 100) << "stuck on the way";
+    EXPECT_LT(worstTilt, 40);
+    EXPECT_LT(seconds, 25);
+}
+
 INSTANTIATE_TEST_SUITE_P(Buses, EveryBus, ::testing::Range(0, 6));
 
 TEST_F(BusScene, ATouchLeftOfTheBusDrivesItBackAndRightDrivesItForwards) {
