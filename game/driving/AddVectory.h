@@ -14,7 +14,9 @@ class Collider2D;
 class AddVectory : public Component {
 public:
     Ref<Entity> _Trigger;      // the pad's trigger
-    int32_t _AddForce = 4;     // handed to Bus::AccForce
+    // Handed to Bus::AccForce for one physics step: with the buses' mass of about 70, 10000
+    // is a push of about 3 units a second.
+    int32_t _AddForce = 4;
 
     bool m_isLeft = false, m_isRight = false;  // the left / right wheel is inside
     Ref<Bus> m_Bus;

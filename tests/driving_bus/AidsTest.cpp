@@ -30,7 +30,7 @@ std::string Area(int id, const std::string& name, float x, float width, const st
 
 TEST_F(BusScene, ABoostPadPushesOnlyWithBothWheelsOnItGoingForwards) {
     Start(0);
-    auto pads = h->Spawn("{\"entities\": [" + Area(1, "Pad", 12, 4, R"(, {"type": "AddVectory", "_Trigger": {"ref": 1}, "_AddForce": 2000})") + "]}");
+    auto pads = h->Spawn("{\"entities\": [" + Area(1, "Pad", 12, 4, R"(, {"type": "AddVectory", "_Trigger": {"ref": 1}, "_AddForce": 10000})") + "]}");
     auto* pad = pads[0]->GetComponent<AddVectory>();
     h->Frame();
     // Reversing over it: nothing.
@@ -53,7 +53,7 @@ TEST_F(BusScene, ABoostPadPushesOnlyWithBothWheelsOnItGoingForwards) {
     EXPECT_EQ(Heard("engine_rev"), 1);
     EXPECT_FALSE(pad->m_Collider->enabled());
     h->Frame();
-    EXPECT_GT(Vx(), before) << after;
+    EXPECT_GT(Vx(), before + 2) << after;
     h->Seconds(1.8);
     EXPECT_EQ(Heard("engine_rev"), 1) << "rests for 2 s";
     h->Seconds(0.3);

@@ -1,5 +1,6 @@
 // The bus's motion and sound tables as stations, the finish and road events use them.
 #include "BusFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -195,6 +196,8 @@ TEST_F(BusScene, TheHornHonksOncePerArming) {
     EXPECT_TRUE(bus->_Corrugated->activeSelf());
     h->Seconds(1);
     EXPECT_FALSE(bus->_Corrugated->activeSelf());
+    bus->HitEffect();
+    EXPECT_TRUE(bus->_HitEffectAni->IsPlaying("Hit1"));
 }
 
 // Balloons lift the bus until the last one is gone.
