@@ -78,6 +78,12 @@ TEST_P(EveryBus, HoldingRightPullsAwaySmoothlyUpToItsTopSpeed) {
     EXPECT_NEAR(cam->transform().position().x, bus->_Body->transform().position().x, 0.01);
     EXPECT_LT(cam->transform().localPosition().z, -10.5f) << "pulled back while fast";
     EXPECT_EQ(bus->_BusState(), BS::Idle);
+    // Let go, it rolls on a little and stops by itself.
+    float x0 = X();
+    h->Seconds(3);
+    EXPECT_EQ(bus->_BusState(), BS::Brake);
+    EXPECT_LT(std::abs(Vx()), 0.1f);
+    EXPECT_LT(X() - x0, 12);
 }
 
 // Over hills, bumps and a dip with the finger held right all the way: the bus never tips
