@@ -50,6 +50,12 @@ void App::Reflect(Fields& f) {
     f("_StoreUrlGoogle", _StoreUrlGoogle);
     f("_StoreUrlAmazon", _StoreUrlAmazon);
     f("_StoreUrlHuaWei", _StoreUrlHuaWei);
+    f("_AdUrlMain", _AdUrlMain);
+    f("_AdUrlGlobal", _AdUrlGlobal);
+    f("_AdUrlChina", _AdUrlChina);
+    f("_AdUrlAppleGlobal", _AdUrlAppleGlobal);
+    f("_AdUrlAppleChina", _AdUrlAppleChina);
+    f("_AdTimeout", _AdTimeout);
 }
 
 App& App::MgrConfig() {

@@ -28,6 +28,11 @@ public:
     std::string _RateUrlApplePay, _RateUrlGoogleFree, _RateUrlAmazonFree, _RateUrlHuaWeiFree;
     std::string _RateUrlGooglePaid, _RateUrlAmazonPaid, _RateUrlHuaWeiPaid;
     std::string _StoreUrlGoogle, _StoreUrlAmazon, _StoreUrlHuaWei;
+    // The promotion server: its main folder, and the base address each store's builds use
+    // (international: Google, Amazon; China: HuaWei; Apple by store country). Each ends in
+    // "/". "file:" with a relative path is a folder of the game's assets (the sample feed).
+    std::string _AdUrlMain, _AdUrlGlobal, _AdUrlChina, _AdUrlAppleGlobal, _AdUrlAppleChina;
+    float _AdTimeout = 20;  // seconds a promotion request may take
 
     // --- static state, one per process ---
     static bool FirstRun;
