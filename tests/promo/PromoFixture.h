@@ -2,7 +2,10 @@
 // A menu scene with a UI root for the promotion tests, and taps on widgets by real touches.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "EngineHarness.h"
@@ -16,18 +19,23 @@ namespace sr::test {
 
 class PromoTest : public ::testing::Test {
 protected:
-    void Open(const char* lang = "en", int width = 1024, int height = 768) {
+    // `extra`: more entities for the scene (",{...}"), ids from 10; the UI root is id 2.
+    void Open(const char* lang = "en", int width = 1024, int height = 768, const std::string& extra = "") {
         App::ResetForTests();
         EngineOptions o = EngineHarness::Defaults();
         o.lang = lang;
         o.width = width;
         o.height = height;
         h = std::make_unique<EngineHarness>(o);
-        h->LoadScene(R"({"entities":[
+        Configure();
+        m_scene = std::string(R"({"entities":[
           {"id":1,"name":"Main Camera","transform":{"position":[0,0,-10]},
            "components":[{"type":"Camera","orthographic":true,"orthographicSize":3.84}]},
-          {"id":2,"name":"UI Root","layer":"UI","components":[{"type":"UIRoot"}]}]})");
+          {"id":2,"name":"UI Root","layer":"UI","components":[{"type":"UIRoot"}]})") + extra + "]}";
+        h->LoadScene(m_scene);
     }
+    // Runs once the engine is up and before the scene loads (App settings for its starts).
+    virtual void Configure() {}
     void TearDown() override {
         h.reset();
         App::ResetForTests();
@@ -61,11 +69,29 @@ protected:
         h->Move(0, s.x, s.y);
         h->Frame();
     }
+    // The point is taken once: the press may destroy what was tapped.
     void Tap(Entity& e) {
-        Press(e);
-        Release(e);
+        Vec3 s = ScreenOf(e);
+        h->Down(0, s.x, s.y);
+        h->Frame();
+        h->Up(0, s.x, s.y);
+        h->Frame();
     }
+    // Frames until `done` holds, for at most `seconds` of real time (the network works in
+    // real time; the frame clock does not wait for it).
+    bool FramesUntil(const std::function<bool()>& done, double seconds = 5) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            h->Frame();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // The same scene again: another start of the screen.
+    void Reload() { h->LoadScene(m_scene); }
     std::unique_ptr<EngineHarness> h;
+    std::string m_scene;
 };
 
 }  // namespace sr::test

@@ -99,9 +99,15 @@ void LocalHttpServer::Serve(int fd) {
     {
         std::lock_guard lock(m_mutex);
         ++m_hits[path];
-        if (auto it = m_routes.find(path); it != m_routes.end()) {
-            route = it->second;
-            found = true;
+        // A query (a cache-buster) falls back to the route of the bare path.
+        const std::string bare = path.substr(0, path.find('?'));
+        if (bare != path) ++m_hits[bare];
+        for (const std::string& key : {path, bare}) {
+            if (auto it = m_routes.find(key); it != m_routes.end()) {
+                route = it->second;
+                found = true;
+                break;
+            }
         }
     }
     if (!found) route = Route::Answer(404, "not here");

@@ -1,6 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 for the web tests: fixed routes, one request per
-// connection, every wait bounded, stopped by its destructor.
+// connection, every wait bounded, stopped by its destructor. A request with a query is
+// answered by its bare path's route when it has none of its own, and counted under both.
 #include <atomic>
 #include <cstdint>
 #include <functional>
