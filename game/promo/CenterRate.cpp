@@ -62,7 +62,7 @@ void CenterRate::Start() {
         ShowAll(_English, !simplified && !traditional);
         // A child's tap that was meant for the screen below must not answer the dialog.
         Ref<CenterRate> self(*this);
-        App::MgrTool().YieldMethod(1.f, [self] { if (self) self->AddListeners(); });
+        App::MgrTool().YieldMethod(entity(), 1.f, [self] { if (self) self->AddListeners(); });
     }
     _RateInterval(_RateInterval() + 1);
 }

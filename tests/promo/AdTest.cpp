@@ -164,6 +164,8 @@ TEST_F(AdPanel, FeaturesTheFirstOtherAppSlidesInAndOneTapOpensOnePanelWithoutThe
 
 TEST_F(AdPanel, OneOtherAppSitsCentredAndStillAndChineseDevicesGetTheChinesePictures) {
     ServePictures(5);
+    // The panel picture fails at first, so the placeholder can be seen holding its place.
+    server.Add("/ad/Texture/a5_panel_cn.jpg", LocalHttpServer::Route::Answer(404, "not yet"));
     Start(Config("[5]", Item(7) + "," + Item(5)), "zh-CN");
     ASSERT_TRUE(FramesUntil([&] { return PictureShown(); }));
     EXPECT_EQ(server.Hits("/ad/Texture/a5_button_cn.png"), 1);
@@ -177,9 +179,13 @@ TEST_F(AdPanel, OneOtherAppSitsCentredAndStillAndChineseDevicesGetTheChinesePict
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->side, UIAnchor::Side::Center);
     EXPECT_FALSE(view->_MoveView->GetComponent<UIScrollView>()->enabled());
+    ASSERT_TRUE(FramesUntil([&] { return item->m_RetryDelay > 0; }));
+    ASSERT_TRUE(item->_Empty);
     EXPECT_EQ(item->_Empty->height, 380) << "the Chinese height holds the place";
+    server.Add("/ad/Texture/a5_panel_cn.jpg", LocalHttpServer::Route::Answer(200, panel));
+    h->Seconds(1.1);
     ASSERT_TRUE(FramesUntil([&] { return AllLoaded(); }));
-    EXPECT_EQ(server.Hits("/ad/Texture/a5_panel_cn.jpg"), 1);
+    EXPECT_EQ(server.Hits("/ad/Texture/a5_panel_cn.jpg"), 2);
     EXPECT_EQ(server.Hits("/ad/Texture/a5_panel_en.jpg"), 0);
 }
 
