@@ -40,7 +40,7 @@ bool SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
     m_skeleton = std::make_unique<Skeleton>(m_data);
     m_state = std::make_unique<AnimationState>(m_data);
     Ref<SkeletonAnimation> self(this);
-    m_state->onStart.Add([self](TrackEntry& e) {
+    m_state->onStart.Add(*this, [self](TrackEntry& e) {
         SkeletonAnimation* me = self.get();
         if (!me) return;
         if (e.track() == 0) me->m_Current = e.name();
@@ -48,7 +48,7 @@ bool SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
             Trace::Emit("animation", {{"entity", me->entity().name}, {"name", e.name()}, {"track", e.track()},
                                       {"loop", e.loop}});
     });
-    m_state->onEvent.Add([self](TrackEntry&, const AnimationEvent& ev) {
+    m_state->onEvent.Add(*this, [self](TrackEntry&, const AnimationEvent& ev) {
         if (SkeletonAnimation* me = self.get()) SendAnimationEvent(me->entity(), ev.name, ev.text);
     });
     if (!animationName.empty()) m_state->SetAnimation(0, animationName, loop);

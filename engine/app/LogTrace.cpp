@@ -10,19 +10,18 @@ public:
     const char* name() const override { return "log trace"; }
     int order() const override { return -200; }
     bool Startup() override {
-        if (!m_handle)
-            m_handle = Log::OnMessage().Add([](LogLevel level, const std::string& text, const std::string&) {
+        if (!m_listener.connected())
+            m_listener = Log::OnMessage().Connect([](LogLevel level, const std::string& text, const std::string&) {
                 Trace::Emit("log", {{"level", Log::LevelName(level)}, {"text", text}});
             });
         return true;
     }
     void Shutdown() override {
-        Log::OnMessage().Remove(m_handle);
-        m_handle = 0;
+        m_listener.Disconnect();
     }
 
 private:
-    uint64_t m_handle = 0;
+    Connection m_listener;
 };
 }  // namespace
 SR_ENGINE_SYSTEM(LogTrace);

@@ -90,11 +90,11 @@ bool CheckFieldOverride(const std::string& key, const std::string& text, std::st
     std::string detail;
     bool echo = Log::echo();
     Log::SetEcho(false);
-    auto listener = Log::OnMessage().Add([&](LogLevel, const std::string& line, const std::string&) {
+    Connection listener = Log::OnMessage().Connect([&](LogLevel, const std::string& line, const std::string&) {
         if (detail.empty()) detail = line;
     });
     int errors = ApplyFields(*probe, fields, type + "." + field);
-    Log::OnMessage().Remove(listener);
+    listener.Disconnect();
     Log::SetEcho(echo);
     if (errors) {
         problem = detail.empty() ? "the value does not suit the field" : detail;

@@ -1,15 +1,60 @@
 #pragma once
 // Multicast event: listeners are called in the order they were added. A listener may add or
 // remove listeners (itself included) while the event is being raised; removals take effect at
-// once, additions from the next raise. A listener added with an owner is dropped once its owner
-// is destroyed, so a component's lambda never runs after the component is gone.
+// once, additions from the next raise.
+//
+// Every listener has an owner that ends it:
+//   relay.Event_BecameVisible.Add(*this, [this] { ... });   // dropped once *this is destroyed
+//   m_log = Log::OnMessage().Connect([this](...) { ... });  // a Connection: removed when it goes
+// Add(owner, fn) is the usual form. Code that is not an entity or component (an engine
+// system, a test fixture) keeps the Connection that Connect returns; destroying or resetting
+// it removes the listener, and it is safe to outlive the event.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
 
 namespace sr {
+
+// A listener added with Connect: removes it when destroyed (or on Disconnect).
+class [[nodiscard]] Connection {
+public:
+    Connection() = default;
+    Connection(Connection&& o) noexcept : m_link(std::move(o.m_link)), m_handle(std::exchange(o.m_handle, 0)) {}
+    Connection& operator=(Connection&& o) noexcept {
+        if (this != &o) {
+            Disconnect();
+            m_link = std::move(o.m_link);
+            m_handle = std::exchange(o.m_handle, 0);
+        }
+        return *this;
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { Disconnect(); }
+
+    void Disconnect() {
+        if (m_link && m_link->event) m_link->remove(m_link->event, m_handle);
+        m_link.reset();
+        m_handle = 0;
+    }
+    bool connected() const { return m_link && m_link->event && m_handle; }
+    uint64_t handle() const { return m_handle; }
+
+    // Engine use: what ties a connection to its event (cleared when the event goes).
+    struct Link {
+        void* event;
+        void (*remove)(void* event, uint64_t handle);
+    };
+    Connection(std::shared_ptr<Link> link, uint64_t handle) : m_link(std::move(link)), m_handle(handle) {}
+
+private:
+    std::shared_ptr<Link> m_link;
+    uint64_t m_handle = 0;
+};
 
 template <class... Args>
 class Event {
@@ -17,15 +62,27 @@ public:
     using Listener = std::function<void(Args...)>;
     using Handle = uint64_t;
 
-    Handle Add(Listener fn) {
-        Handle h = ++m_next;
-        m_slots.push_back({h, std::move(fn), {}});
-        return h;
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    ~Event() {
+        if (m_link) m_link->event = nullptr;
     }
+
+    // Called until `owner` is destroyed, or until Remove(handle).
     Handle Add(const Object& owner, Listener fn) {
         Handle h = ++m_next;
         m_slots.push_back({h, std::move(fn), owner.Id()});
         return h;
+    }
+    // Called until the returned Connection is destroyed or disconnected.
+    Connection Connect(Listener fn) {
+        Handle h = ++m_next;
+        m_slots.push_back({h, std::move(fn), {}});
+        if (!m_link)
+            m_link = std::make_shared<Connection::Link>(Connection::Link{
+                this, [](void* e, uint64_t handle) { static_cast<Event*>(e)->Remove(handle); }});
+        return Connection(m_link, h);
     }
     void Remove(Handle h) {
         for (auto& s : m_slots)
@@ -70,7 +127,7 @@ private:
     struct Slot {
         Handle handle;
         Listener fn;
-        ObjectId owner;  // none: lives until removed
+        ObjectId owner;  // none: a Connection holds it
     };
     void Compact() {
         std::erase_if(m_slots, [](const Slot& s) { return s.handle == 0; });
@@ -78,6 +135,7 @@ private:
     std::vector<Slot> m_slots;
     Handle m_next = 0;
     int m_depth = 0;
+    std::shared_ptr<Connection::Link> m_link;  // made by the first Connect
 };
 
 }  // namespace sr

@@ -124,7 +124,7 @@ struct DebugWindow::State {
     bool backend = false;      // the SDL_Renderer backend is set up
     bool open = false;         // between Begin and End
     ImVec2 origin;             // screen point of the content's top-left
-    uint64_t layer = 0;
+    Connection layer;
 
     bool shown() const {
         auto* c = static_cast<const Component*>(Object::Resolve(owner));
@@ -163,11 +163,11 @@ DebugWindow::DebugWindow(const Component& owner, std::string title, std::string_
             m->backend = ImGui_ImplSDLRenderer_Init(renderer);
     if (previous) ImGui::SetCurrentContext(previous);
     State* state = m.get();
-    m->layer = RenderSystem::guiLayer().Add([state](RenderSystem&) { state->Draw(); });
+    m->layer = RenderSystem::guiLayer().Connect([state](RenderSystem&) { state->Draw(); });
 }
 
 DebugWindow::~DebugWindow() {
-    RenderSystem::guiLayer().Remove(m->layer);
+    m->layer.Disconnect();
     if (!m->context) return;
     ImGui::SetCurrentContext(m->context);
     if (m->backend) ImGui_ImplSDLRenderer_Shutdown();

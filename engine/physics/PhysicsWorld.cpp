@@ -61,7 +61,7 @@ PhysicsWorld::PhysicsWorld()
       m_filter(std::make_unique<Filter>(*this)),
       m_goodbye(std::make_unique<Goodbye>()) {
     TakeProjectMatrix();
-    m_settingsListener = ProjectSettings::changed().Add([this] { TakeProjectMatrix(); });
+    m_settingsListener = ProjectSettings::changed().Connect([this] { TakeProjectMatrix(); });
     m_world->SetContactListener(m_listener.get());
     m_world->SetContactFilter(m_filter.get());
     m_world->SetDestructionListener(m_goodbye.get());
@@ -70,7 +70,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    ProjectSettings::changed().Remove(m_settingsListener);
+    m_settingsListener.Disconnect();
     // Components may outlive the world (engine shutdown): leave them nothing to free.
     for (Rigidbody2D* rb : m_bodies) rb->m_body = nullptr, rb->m_listIndex = -1, rb->m_hosted.clear();
     for (Collider2D* c : m_colliders) {

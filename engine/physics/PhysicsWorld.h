@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collision2D.h"
@@ -125,7 +126,7 @@ private:
     std::unique_ptr<Filter> m_filter;
     std::unique_ptr<Goodbye> m_goodbye;
     uint32_t m_layerMask[32];
-    uint64_t m_settingsListener = 0;
+    Connection m_settingsListener;
     std::unordered_set<uint64_t> m_ignored;
     std::unordered_map<uint64_t, Pair> m_pairs;
     std::vector<Event> m_events;

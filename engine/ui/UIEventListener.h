@@ -1,8 +1,8 @@
 #pragma once
 // UIEventListener: the UI events of its entity as events that any code can listen to.
 //
-//   UIEventListener::Get(*_Play)->onClick.Add([this](Entity&) { OnPlay(); });
-//   UIEventListener::Get(*button)->onPress.Add([this](Entity& go, bool isDown) { ... });
+//   UIEventListener::Get(*_Play)->onClick.Add(*this, [this](Entity&) { OnPlay(); });
+//   UIEventListener::Get(*button)->onPress.Add(*this, [this](Entity& go, bool isDown) { ... });
 //
 // The entity is passed so one handler can serve many buttons. Listeners that capture a
 // component must be removed (or the listener destroyed) before that component goes.

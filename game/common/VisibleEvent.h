@@ -2,7 +2,7 @@
 // VisibleEvent: hands its entity's became-visible and became-invisible notifications (from
 // any renderer of the entity, to any camera) to listeners:
 //
-//   VisibleEvent::Get(*watched).Event_BecameVisible.Add([this] { ... });
+//   VisibleEvent::Get(*watched).Event_BecameVisible.Add(*this, [this] { ... });
 //
 // Once the application is quitting it switches itself off and forwards nothing, so that
 // no listener hears "invisible" from a scene being torn down.

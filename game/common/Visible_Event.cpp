@@ -55,10 +55,10 @@ void Visible_Event::Start() {
     m_Relay = &relay;
     // Weak: the relay may outlive this component.
     Ref<Visible_Event> self(this);
-    m_OnInvisible = relay.Event_BecameInvisible.Add([self] {
+    m_OnInvisible = relay.Event_BecameInvisible.Add(*this, [self] {
         if (self) self->Event(false);
     });
-    m_OnVisible = relay.Event_BecameVisible.Add([self] {
+    m_OnVisible = relay.Event_BecameVisible.Add(*this, [self] {
         if (self) self->Event(true);
     });
     // Made mid-frame after the visibility pass: no change will come for what is seen already.

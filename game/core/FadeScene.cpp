@@ -39,7 +39,7 @@ void FadeScene::Init(float startA, float dir) {
 
 void FadeScene::Awake() {
     if (!_Fade) _Fade = this;
-    m_Layer = RenderSystem::guiLayer().Add([this](RenderSystem& render) { Draw(render); });
+    m_Layer = RenderSystem::guiLayer().Add(*this, [this](RenderSystem& render) { Draw(render); });
 }
 
 void FadeScene::OnDestroy() {

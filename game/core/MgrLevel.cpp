@@ -37,7 +37,7 @@ void MgrLevel::Awake() {
 }
 
 void MgrLevel::OnEnable() {
-    m_SceneLoaded = Scene::Get().sceneLoaded().Add([this](const std::string& name) { OnSceneLoaded(name); });
+    m_SceneLoaded = Scene::Get().sceneLoaded().Add(*this, [this](const std::string& name) { OnSceneLoaded(name); });
 }
 
 void MgrLevel::OnDisable() { Scene::Get().sceneLoaded().Remove(m_SceneLoaded); }

@@ -48,7 +48,7 @@ TestConsole& TestConsole::Place() {
 }
 
 void TestConsole::Awake() {
-    m_Listener = Log::OnMessage().Add([this](LogLevel level, const std::string& text, const std::string& trace) {
+    m_Listener = Log::OnMessage().Add(*this, [this](LogLevel level, const std::string& text, const std::string& trace) {
         HandleLog(text, trace, level == LogLevel::Error ? LogType::Error
                                : level == LogLevel::Warning ? LogType::Warning
                                                             : LogType::Log);

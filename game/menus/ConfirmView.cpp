@@ -35,11 +35,11 @@ void ConfirmView::Start() {
     Time::timeScale(0);
     Ref<ConfirmView> self(*this);
     if (closeButton)
-        UIEventListener::Get(*closeButton)->onClick.Add([self](Entity&) {
+        UIEventListener::Get(*closeButton)->onClick.Add(*this, [self](Entity&) {
             if (self) self->OnClose();
         });
     if (trueButton)
-        UIEventListener::Get(*trueButton)->onClick.Add([self](Entity&) {
+        UIEventListener::Get(*trueButton)->onClick.Add(*this, [self](Entity&) {
             if (self) self->OnTrue();
         });
 }

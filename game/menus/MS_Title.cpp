@@ -73,7 +73,7 @@ void MS_Title::ReleaseTitle() {
 void MS_Title::ActivatePlay() {
     if (!_Play) return;
     Ref<MS_Title> self(*this);
-    UIEventListener::Get(*_Play)->onClick.Add([self](Entity&) {
+    UIEventListener::Get(*_Play)->onClick.Add(*this, [self](Entity&) {
         if (self) self->OnPlay();
     });
 }

@@ -104,9 +104,9 @@ TEST_F(SkeletonState, ScaleAndTranslateAreOffsetsFromTheSetupPose) {
 
 TEST_F(SkeletonState, QueuedAnimationFollowsWhenTheFirstCompletes) {
     std::vector<std::string> seen;
-    state->onStart.Add([&](TrackEntry& e) { seen.push_back("start " + e.name()); });
-    state->onComplete.Add([&](TrackEntry& e) { seen.push_back("complete " + e.name()); });
-    state->onEnd.Add([&](TrackEntry& e) { seen.push_back("end " + e.name()); });
+    EngineHarness::Keep(state->onStart.Connect([&](TrackEntry& e) { seen.push_back("start " + e.name()); }));
+    EngineHarness::Keep(state->onComplete.Connect([&](TrackEntry& e) { seen.push_back("complete " + e.name()); }));
+    EngineHarness::Keep(state->onEnd.Connect([&](TrackEntry& e) { seen.push_back("end " + e.name()); }));
 
     state->SetAnimation(0, "swing", false);
     auto queued = state->AddAnimation(0, "idle", true, 0);
@@ -172,7 +172,7 @@ TEST_F(SkeletonState, AttachmentsSwitchByKeyAndReturnToSetupWithTheNextAnimation
 
 TEST_F(SkeletonState, EventsFireOnceEachTimeTheirKeyIsPassed) {
     std::vector<std::string> fired;
-    state->onEvent.Add([&](TrackEntry&, const AnimationEvent& e) { fired.push_back(e.name + ":" + e.text); });
+    EngineHarness::Keep(state->onEvent.Connect([&](TrackEntry&, const AnimationEvent& e) { fired.push_back(e.name + ":" + e.text); }));
     state->SetAnimation(0, "grab", true);
     for (int i = 0; i < 26; ++i) Step(0.1f);  // 2.6 s: into the third cycle past its 0.5 s key
     EXPECT_EQ(fired, (std::vector<std::string>{"AE_Start:", "AE_PlayAudio:jump", "AE_Start:", "AE_PlayAudio:jump",
@@ -185,9 +185,9 @@ TEST_F(SkeletonState, EventsFireOnceEachTimeTheirKeyIsPassed) {
 }
 
 TEST_F(SkeletonState, AListenerMaySwitchAnimationsFromACompletion) {
-    state->onComplete.Add([&](TrackEntry& e) {
+    EngineHarness::Keep(state->onComplete.Connect([&](TrackEntry& e) {
         if (e.name() == "swing") state->SetAnimation(0, "hold", false);
-    });
+    }));
     state->SetAnimation(0, "swing", false);
     Step(1.2f);
     EXPECT_EQ(state->GetCurrent(0)->name(), "hold");

@@ -51,7 +51,7 @@ protected:
         dir = FreshDir("audio");
         WriteSine(dir / "resources/Audios/beep.wav", 1.0);
         Log::SetEcho(false);
-        m_log = Log::OnMessage().Add([this](LogLevel level, const std::string& text, const std::string&) {
+        m_log = Log::OnMessage().Connect([this](LogLevel level, const std::string& text, const std::string&) {
             log.push_back(std::string(Log::LevelName(level)) + ": " + text);
         });
         EngineOptions o;
@@ -68,7 +68,7 @@ protected:
         Engine::Get().Shutdown();
         Trace::Capture(false);
         Trace::ClearLines();
-        Log::OnMessage().Remove(m_log);
+        m_log.Disconnect();
         std::filesystem::remove_all(dir);
     }
     void Frames(int n) {
@@ -86,7 +86,7 @@ protected:
     std::vector<std::string> log;
 
 private:
-    Event<LogLevel, const std::string&, const std::string&>::Handle m_log = 0;
+    Connection m_log;
 };
 
 }  // namespace sr::test

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 [[noreturn]] void RunWithoutSound(const fs::path& assets) {
     Log::SetEcho(false);
     int warnings = 0;
-    Log::OnMessage().Add([&](LogLevel level, const std::string& text, const std::string&) {
+    Connection counting = Log::OnMessage().Connect([&](LogLevel level, const std::string& text, const std::string&) {
         if (level == LogLevel::Warning && text.find("no audio device") != std::string::npos) ++warnings;
     });
     EngineOptions o;

@@ -38,7 +38,7 @@ class AssetBundleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        m_log = Log::OnMessage().Add([this](LogLevel level, const std::string& text, const std::string&) {
+        m_log = Log::OnMessage().Connect([this](LogLevel level, const std::string& text, const std::string&) {
             if (level == LogLevel::Error) errors.push_back(text);
         });
         dir = fs::temp_directory_path() / ("sr_bundle_" + std::to_string(::getpid()) + "_" +
@@ -53,7 +53,7 @@ protected:
                        {"Textures/wheel.png", "", picture}});
     }
     void TearDown() override {
-        Log::OnMessage().Remove(m_log);
+        m_log.Disconnect();
         fs::remove_all(dir);
     }
 
@@ -77,7 +77,7 @@ protected:
     fs::path dir;
     std::vector<uint8_t> picture;
     std::vector<std::string> errors;
-    Event<LogLevel, const std::string&, const std::string&>::Handle m_log = 0;
+    Connection m_log;
 };
 
 TEST_F(AssetBundleTest, ReadsAssetsByNameAndKind) {

@@ -137,7 +137,7 @@ TEST(Documents, AsyncSceneLoadWaitsForActivationAndRaisesTheNotificationOnce) {
     std::ofstream(dir + "/meadow.json") << R"({"entities":[{"id":1,"name":"meadow-root"}]})";
     Scene::Get().SetSceneDirectory(dir);
     std::vector<std::string> loaded;
-    Scene::Get().sceneLoaded().Add([&](const std::string& n) { loaded.push_back(n); });
+    EngineHarness::Keep(Scene::Get().sceneLoaded().Connect([&](const std::string& n) { loaded.push_back(n); }));
     auto load = Scene::Get().LoadSceneAsync("meadow");
     load->allowSceneActivation = false;
     h.Frames(3);

@@ -250,23 +250,43 @@ TEST_F(Routines, LocalsThatStartRoutinesWhenTheirRoutineIsStopped) {
 TEST(EventTest, ListenersAddedOrRemovedDuringInvocation) {
     Event<int> e;
     std::vector<std::string> calls;
-    Event<int>::Handle second = 0;
-    e.Add([&](int v) {
+    Connection second, added;
+    Connection first = e.Connect([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        e.Remove(second);  // removes a later listener before it is reached
-        e.Add([&](int w) { calls.push_back("added " + std::to_string(w)); });
+        second.Disconnect();  // removes a later listener before it is reached
+        added = e.Connect([&](int w) { calls.push_back("added " + std::to_string(w)); });
     });
-    second = e.Add([&](int) { calls.push_back("second"); });
+    second = e.Connect([&](int) { calls.push_back("second"); });
     Event<int>::Handle self = 0;
-    self = e.Add([&](int) {
+    Connection selfRemoving = e.Connect([&](int) {
         calls.push_back("self-removing");
         e.Remove(self);
     });
+    self = selfRemoving.handle();
     e.Invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "self-removing"}));
     calls.clear();
+    first.Disconnect();  // "added" stays: it has its own connection
     e.Invoke(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "added 2"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"added 2"}));
+}
+
+TEST(EventTest, AConnectionRemovesItsListenerWhenItGoesAndMayOutliveTheEvent) {
+    int heard = 0;
+    Connection kept;
+    {
+        Event<> e;
+        {
+            Connection scoped = e.Connect([&] { heard += 10; });
+            kept = e.Connect([&] { ++heard; });
+            e.Invoke();
+        }
+        e.Invoke();  // the scoped one has gone
+        EXPECT_EQ(heard, 12);
+        EXPECT_TRUE(kept.connected());
+    }
+    EXPECT_FALSE(kept.connected());
+    kept.Disconnect();  // the event is gone: nothing to touch
 }
 
 TEST_F(Routines, ListenersWithAnOwnerAreDroppedWhenTheOwnerGoes) {

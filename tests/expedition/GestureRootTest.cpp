@@ -20,7 +20,7 @@ TEST(GestureRoot, OutlivesSceneChangesAndSwitchesFingerEventsOffAndOn) {
         h.Frame();
         ASSERT_EQ(Scene::Get().FindObjectsOfType<GestureInput>(true).size(), 1u);
         int downs = 0;
-        auto handle = Gestures::OnFingerDown().Add([&](const FingerEvent&) { ++downs; });
+        Connection handle = Gestures::OnFingerDown().Connect([&](const FingerEvent&) { ++downs; });
         h.LoadScene(R"({"entities": [{"id": 1, "name": "B"}]})", "b");
         h.Frame();
         ASSERT_EQ(Scene::Get().FindObjectsOfType<GestureInput>(true).size(), 1u);
@@ -37,7 +37,7 @@ TEST(GestureRoot, OutlivesSceneChangesAndSwitchesFingerEventsOffAndOn) {
         h.Up(0, 100, 100);
         h.Frame();
         EXPECT_EQ(downs, 1);
-        Gestures::OnFingerDown().Remove(handle);
+        handle.Disconnect();
     }
     App::ResetForTests();
 }

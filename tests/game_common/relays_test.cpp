@@ -20,9 +20,9 @@ std::string Line(const std::string& who, const char* kind, const Entity& go, con
 }
 
 void ListenTriggers(Collider2DEvent& relay, Heard& heard, const std::string& who) {
-    relay.Event_TriggerEnter2D.Add([&heard, who](Entity& go, Collider2D& o) { heard.Put(Line(who, "TE", go, o.entity())); });
-    relay.Event_TriggerStay2D.Add([&heard, who](Entity& go, Collider2D& o) { heard.Put(Line(who, "TS", go, o.entity())); });
-    relay.Event_TriggerExit2D.Add([&heard, who](Entity& go, Collider2D& o) { heard.Put(Line(who, "TX", go, o.entity())); });
+    EngineHarness::Keep(relay.Event_TriggerEnter2D.Connect([&heard, who](Entity& go, Collider2D& o) { heard.Put(Line(who, "TE", go, o.entity())); }));
+    EngineHarness::Keep(relay.Event_TriggerStay2D.Connect([&heard, who](Entity& go, Collider2D& o) { heard.Put(Line(who, "TS", go, o.entity())); }));
+    EngineHarness::Keep(relay.Event_TriggerExit2D.Connect([&heard, who](Entity& go, Collider2D& o) { heard.Put(Line(who, "TX", go, o.entity())); }));
 }
 
 using ContactRelay = CommonTest;
@@ -66,12 +66,12 @@ TEST_F(ContactRelay, CollisionsCarryTheContactRecordAndStayEveryStep) {
 
     Collision2D enter;
     Collider2DEvent& relay = Collider2DEvent::Get(*ground);
-    relay.Event_ColliderEnter2D.Add([this, &enter](Entity& go, const Collision2D& c) {
+    EngineHarness::Keep(relay.Event_ColliderEnter2D.Connect([this, &enter](Entity& go, const Collision2D& c) {
         heard.Put(Line("g", "CE", go, *c.entity));
         enter = c;
-    });
-    relay.Event_ColliderStay2D.Add([this](Entity& go, const Collision2D& c) { heard.Put(Line("g", "CS", go, *c.entity)); });
-    relay.Event_ColliderExit2D.Add([this](Entity& go, const Collision2D& c) { heard.Put(Line("g", "CX", go, *c.entity)); });
+    }));
+    EngineHarness::Keep(relay.Event_ColliderStay2D.Connect([this](Entity& go, const Collision2D& c) { heard.Put(Line("g", "CS", go, *c.entity)); }));
+    EngineHarness::Keep(relay.Event_ColliderExit2D.Connect([this](Entity& go, const Collision2D& c) { heard.Put(Line("g", "CX", go, *c.entity)); }));
 
     h.Frames(60);
     ASSERT_EQ(heard.Count("g:CE:ground>ball"), 1);
@@ -101,7 +101,7 @@ TEST_F(ContactRelay, TriggerEnteredAndLeftInOneStepRaisesEachOnce) {
     Box(bus, {1, 0.5f});
 
     Collider2DEvent& relay = Collider2DEvent::Get(*coin);
-    relay.Event_TriggerEnter2D.Add([&](Entity&, Collider2D&) { coinBox->enabled(false); });
+    EngineHarness::Keep(relay.Event_TriggerEnter2D.Connect([&](Entity&, Collider2D&) { coinBox->enabled(false); }));
     ListenTriggers(relay, heard, "coin");
 
     h.Frames(60);
@@ -122,14 +122,14 @@ TEST_F(ContactRelay, ListenersRemovedDuringACallStopAtOnceAndTheRestStillRun) {
 
     Collider2DEvent& relay = Collider2DEvent::Get(*zone);
     // The first stay listener removes itself and the one after it (so neither outlives this body).
-    Collider2DEvent::Trigger2DDelegate::Handle onceHandle = 0, laterHandle = 0;
-    onceHandle = relay.Event_TriggerStay2D.Add([&, this](Entity&, Collider2D&) {
+    Connection once, later;
+    once = relay.Event_TriggerStay2D.Connect([&, this](Entity&, Collider2D&) {
         heard.Put("once");
-        relay.Event_TriggerStay2D.Remove(onceHandle);
-        relay.Event_TriggerStay2D.Remove(laterHandle);
+        once.Disconnect();
+        later.Disconnect();
     });
-    laterHandle = relay.Event_TriggerStay2D.Add([this](Entity&, Collider2D&) { heard.Put("later"); });
-    relay.Event_TriggerStay2D.Add([this](Entity&, Collider2D&) { heard.Put("last"); });
+    later = relay.Event_TriggerStay2D.Connect([this](Entity&, Collider2D&) { heard.Put("later"); });
+    EngineHarness::Keep(relay.Event_TriggerStay2D.Connect([this](Entity&, Collider2D&) { heard.Put("last"); }));
 
     h.Frames(10);
     EXPECT_EQ(heard.Count("once"), 1);
@@ -168,11 +168,11 @@ protected:
         CommonTest::SetUp();
         thing = SpriteAt("thing", kOffScreen);
         relay = &VisibleEvent::Get(*thing);
-        relay->Event_BecameVisible.Add([this] { heard.Put("first:V"); });
-        relay->Event_BecameInvisible.Add([this] { heard.Put("first:I"); });
+        EngineHarness::Keep(relay->Event_BecameVisible.Connect([this] { heard.Put("first:V"); }));
+        EngineHarness::Keep(relay->Event_BecameInvisible.Connect([this] { heard.Put("first:I"); }));
         VisibleEvent& again = VisibleEvent::Get(*thing);
-        again.Event_BecameVisible.Add([this] { heard.Put("second:V"); });
-        again.Event_BecameInvisible.Add([this] { heard.Put("second:I"); });
+        EngineHarness::Keep(again.Event_BecameVisible.Connect([this] { heard.Put("second:V"); }));
+        EngineHarness::Keep(again.Event_BecameInvisible.Connect([this] { heard.Put("second:I"); }));
     }
     using Lines = std::vector<std::string>;
     Entity* thing = nullptr;

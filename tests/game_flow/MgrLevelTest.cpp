@@ -16,7 +16,7 @@ TEST(MgrLevelLoad, ASecondLoadWhileOneRunsIsRefusedWithoutEvents) {
     ASSERT_NE(backKey->AddComponent("QuitApp"), nullptr);
     Ref<Entity> backKeyRef(backKey);
     std::vector<std::string> before;
-    flow.level().Event_BeforeLoad.Add([&](std::string s) { before.push_back(s); });
+    EngineHarness::Keep(flow.level().Event_BeforeLoad.Connect([&](std::string s) { before.push_back(s); }));
     EXPECT_TRUE(flow.level().Load("beta", 0, LoadType::FadeAsync));
     EXPECT_FALSE(backKeyRef) << "the back key is gone at once, so it cannot start a second change";
     EXPECT_FALSE(flow.level().Load("alpha", 0, LoadType::Default));
@@ -49,11 +49,11 @@ TEST(MgrLevelLoad, TearDownClearsManagersBeforePreLoadThenDestroysWidgets) {
     Ref<UISprite> sprite = hud->AddComponent<UISprite>();
 
     std::vector<std::string> seen;
-    flow.level().Event_PreLoad.Add([&](std::string target) {
+    EngineHarness::Keep(flow.level().Event_PreLoad.Connect([&](std::string target) {
         seen.push_back(target);
         seen.push_back(App::MgrAudio().m_Audios.empty() ? "audio cleared" : "audio kept");
         seen.push_back(sprite ? "widget alive" : "widget gone");
-    });
+    }));
     ASSERT_TRUE(flow.level().Load("beta", 0.2f, LoadType::FadeAsync));
     RunFor(*flow.h, 1.5);
     EXPECT_EQ(seen, (std::vector<std::string>{"beta", "audio cleared", "widget alive"}));

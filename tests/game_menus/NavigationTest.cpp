@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         App::ResetForTests();
         h = std::make_unique<EngineHarness>();
-        App::MgrLevel().Event_BeforeLoad.Add([this](std::string name) { loads.push_back(name); });
+        EngineHarness::Keep(App::MgrLevel().Event_BeforeLoad.Connect([this](std::string name) { loads.push_back(name); }));
     }
     void TearDown() override {
         h.reset();

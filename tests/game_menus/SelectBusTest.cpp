@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         App::ResetForTests();
         h = std::make_unique<EngineHarness>();
-        App::MgrLevel().Event_BeforeLoad.Add([this](std::string name) { loads.push_back(name); });
+        EngineHarness::Keep(App::MgrLevel().Event_BeforeLoad.Connect([this](std::string name) { loads.push_back(name); }));
         Scene::Get().LoadScene("selectbus");
         h->Frame();
         sc = Scene::Get().FindObjectOfType<MS_SC>();

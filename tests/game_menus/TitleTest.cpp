@@ -123,10 +123,10 @@ TEST_F(Title, ExactlyTwoConsecutiveSceneryPiecesAreShownAsTheWorldTurns) {
 TEST_F(Title, PlayButtonIsDeadForThreeSecondsThenStartsOneLoad) {
     Open("en");
     int accepted = 0;
-    App::MgrLevel().Event_BeforeLoad.Add([&](std::string name) {
+    EngineHarness::Keep(App::MgrLevel().Event_BeforeLoad.Connect([&](std::string name) {
         EXPECT_EQ(name, "selectbus");
         ++accepted;
-    });
+    }));
     Entity& play = *title->_Play;
     h->Seconds(2.8);
     EXPECT_EQ(play.GetComponent<UIEventListener>(), nullptr) << "no listener before 3 s";

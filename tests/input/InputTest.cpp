@@ -107,10 +107,10 @@ TEST(Input, BackKeyIsDownInTheFramesItArrives) {
 TEST(Gestures, FingerEventsAnywhereAndTheGlobalSwitch) {
     EngineHarness h;
     std::vector<std::string> seen;
-    auto down = Gestures::OnFingerDown().Add([&](const FingerEvent& e) {
+    Connection down = Gestures::OnFingerDown().Connect([&](const FingerEvent& e) {
         seen.push_back("down " + std::to_string(e.finger) + " " + std::to_string(int(e.position.x)));
     });
-    Gestures::OnFingerUp().Add([&](const FingerEvent& e) {
+    Connection up = Gestures::OnFingerUp().Connect([&](const FingerEvent& e) {
         seen.push_back("up " + std::to_string(e.finger) + " " + std::to_string(int(e.position.x)));
     });
     // No switch in the scene: the layer is on.
@@ -143,8 +143,8 @@ TEST(Gestures, FingerEventsAnywhereAndTheGlobalSwitch) {
 
     // A listener that removes itself mid-event is safe; the other still hears.
     seen.clear();
-    Gestures::OnFingerDown().Remove(down);
-    Gestures::OnFingerDown().Add([&](const FingerEvent&) { seen.push_back("once"); Gestures::OnFingerDown().Clear(); });
+    down.Disconnect();
+    Connection once = Gestures::OnFingerDown().Connect([&](const FingerEvent&) { seen.push_back("once"); Gestures::OnFingerDown().Clear(); });
     h.Down(4, 1, 1);
     h.Down(5, 2, 2);
     h.Frame();

@@ -41,7 +41,7 @@ class WebRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        m_log = Log::OnMessage().Add([this](LogLevel level, const std::string& text, const std::string&) {
+        m_log = Log::OnMessage().Connect([this](LogLevel level, const std::string& text, const std::string&) {
             if (level == LogLevel::Error) errors.push_back(text);
         });
         dir = fs::temp_directory_path() / ("sr_net_" + std::to_string(::getpid()) + "_" +
@@ -59,7 +59,7 @@ protected:
         server.Add("/to-hello", Route::Redirect(server.Url("/hello")));
     }
     void TearDown() override {
-        Log::OnMessage().Remove(m_log);
+        m_log.Disconnect();
         WebCache::SetDirectory({});
         fs::remove_all(dir);
     }
@@ -67,7 +67,7 @@ protected:
     LocalHttpServer server;
     fs::path dir;
     std::vector<std::string> errors;
-    Event<LogLevel, const std::string&, const std::string&>::Handle m_log = 0;
+    Connection m_log;
 };
 
 TEST_F(WebRequestTest, AnswersAndErrorsOfTheServer) {

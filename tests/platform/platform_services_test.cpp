@@ -30,7 +30,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         Log::SetEcho(false);
-        m_log = Log::OnMessage().Add([this](LogLevel level, const std::string& text, const std::string&) {
+        m_log = Log::OnMessage().Connect([this](LogLevel level, const std::string& text, const std::string&) {
             log.push_back(std::string(Log::LevelName(level)) + ": " + text);
         });
         Boot("");
@@ -40,7 +40,7 @@ protected:
         AnalyticsClient::sinkPath("");
         Trace::Capture(false);
         Trace::ClearLines();
-        Log::OnMessage().Remove(m_log);
+        m_log.Disconnect();
         fs::remove_all(dir);
     }
     void Boot(const std::string& lang) {
@@ -64,7 +64,7 @@ protected:
     std::vector<std::string> log;
 
 private:
-    Event<LogLevel, const std::string&, const std::string&>::Handle m_log = 0;
+    Connection m_log;
 };
 
 // --- device language ---

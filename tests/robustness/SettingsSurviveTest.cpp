@@ -27,10 +27,10 @@ protected:
         m_dir = fs::temp_directory_path() / ("sr-settings-survive-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        m_listener = Log::OnMessage().Add([this](LogLevel, const std::string& text, const std::string&) { m_log += text + "\n"; });
+        m_listener = Log::OnMessage().Connect([this](LogLevel, const std::string& text, const std::string&) { m_log += text + "\n"; });
     }
     void TearDown() override {
-        Log::OnMessage().Remove(m_listener);
+        m_listener.Disconnect();
         fs::remove_all(m_dir);
     }
     fs::path file() const { return m_dir / "settings.json"; }
@@ -42,7 +42,7 @@ protected:
     }
     fs::path m_dir;
     std::string m_log;
-    uint64_t m_listener = 0;
+    Connection m_listener;
 };
 
 TEST_F(SettingsSurvive, ADamagedFileIsKeptAsideAndDefaultsFollow) {

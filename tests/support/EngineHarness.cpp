@@ -26,7 +26,7 @@ EngineHarness::EngineHarness(EngineOptions options) {
     std::filesystem::create_directories(m_temp);
     if (options.prefsDir.empty()) options.prefsDir = m_temp + "/prefs";
     Log::SetEcho(false);
-    m_logHandle = Log::OnMessage().Add([this](LogLevel l, const std::string& t, const std::string&) {
+    m_logHandle = Log::OnMessage().Connect([this](LogLevel l, const std::string& t, const std::string&) {
         m_log.push_back({l, t});
     });
     Trace::ClearLines();
@@ -38,13 +38,23 @@ EngineHarness::EngineHarness(EngineOptions options) {
     Engine::Get().Init(options);
 }
 
+namespace {
+std::vector<Connection>& Kept() {
+    static std::vector<Connection> kept;
+    return kept;
+}
+}  // namespace
+
+void EngineHarness::Keep(Connection c) { Kept().push_back(std::move(c)); }
+
 EngineHarness::~EngineHarness() {
+    Kept().clear();
     Engine::Get().Shutdown();
     Time::timeScale(1);
     Trace::Capture(false);
     Trace::ClearLines();
     SetFieldOverrides({});
-    Log::OnMessage().Remove(m_logHandle);
+    m_logHandle.Disconnect();
     Log::SetEcho(true);
     std::error_code ec;
     std::filesystem::remove_all(m_temp, ec);

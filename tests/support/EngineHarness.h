@@ -38,6 +38,9 @@ public:
     void Up(int id, float x, float y) { Push(InputEvent::Type::Up, id, x, y); }
     void Back() { Push(InputEvent::Type::Back, 0, 0, 0); }
 
+    // Holds a test's listener until the harness ends (tests are not entities to own one).
+    static void Keep(Connection c);
+
     const std::vector<LogRecord>& log() const { return m_log; }
     int CountLog(LogLevel level) const;
     bool LogContains(std::string_view text) const;
@@ -49,7 +52,7 @@ public:
 private:
     void Push(InputEvent::Type t, int id, float x, float y);
     std::vector<LogRecord> m_log;
-    uint64_t m_logHandle = 0;
+    Connection m_logHandle;
     std::string m_temp;
 };
 

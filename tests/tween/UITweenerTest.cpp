@@ -45,7 +45,7 @@ TEST(UITweener, OnceEndsExactlyDisablesAndCallsBackOnce) {
     e->transform().localPosition({1, 1, 0});
     auto* tw = TweenPosition::Begin(*e, 0.5f, {3, 5, 0});
     int finished = 0;
-    tw->onFinished.Add([&] { ++finished; });
+    EngineHarness::Keep(tw->onFinished.Connect([&] { ++finished; }));
     h.Frames(29);
     EXPECT_TRUE(tw->enabled());
     EXPECT_EQ(finished, 0);
@@ -87,7 +87,7 @@ TEST(UITweener, BeginRestartsTheSameTweenFromTheCurrentValue) {
     Entity* e = Entity::Create("button");
     auto* first = TweenScale::Begin(*e, 1.f, {2, 2, 2});
     int finished = 0;
-    first->onFinished.Add([&] { ++finished; });
+    EngineHarness::Keep(first->onFinished.Connect([&] { ++finished; }));
     h.Frames(30);
     EXPECT_NEAR(e->transform().localScale().x, 1.5f, 1e-4);
 

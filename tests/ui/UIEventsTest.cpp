@@ -66,9 +66,9 @@ protected:
     Entity* E(const char* name) { return Scene::Get().Find(name); }
     void Listen(const char* name) {
         auto* l = UIEventListener::Get(*E(name));
-        l->onClick.Add([this](Entity& e) { log.push_back("click " + e.name + " by " + std::to_string(UIEvents::currentTouchID())); });
-        l->onPress.Add([this](Entity& e, bool down) { log.push_back((down ? "press " : "release ") + e.name); });
-        l->onDragOver.Add([this](Entity& e, Entity* from) { log.push_back("over " + e.name + " from " + from->name); });
+        EngineHarness::Keep(l->onClick.Connect([this](Entity& e) { log.push_back("click " + e.name + " by " + std::to_string(UIEvents::currentTouchID())); }));
+        EngineHarness::Keep(l->onPress.Connect([this](Entity& e, bool down) { log.push_back((down ? "press " : "release ") + e.name); }));
+        EngineHarness::Keep(l->onDragOver.Connect([this](Entity& e, Entity* from) { log.push_back("over " + e.name + " from " + from->name); }));
     }
     void Tap(int id, Vec2 p) {
         h->Down(id, p.x, p.y);
@@ -254,7 +254,7 @@ TEST_F(UIEventsTest, TheColliderHookFindsWorldObjectsBehindTheUI) {
     cam->orthographicSize = 5;
     camEntity->AddComponent<UIEventCamera>();
     Entity* rock = Entity::Create("Rock");
-    UIEventListener::Get(*rock)->onClick.Add([this](Entity& e) { log.push_back("click " + e.name); });
+    UIEventListener::Get(*rock)->onClick.Add(*rock, [this](Entity& e) { log.push_back("click " + e.name); });
     std::vector<Vec3> worldAsks;
     UIEvents::SetColliderRaycast([&](const Ray& ray, int32_t mask, Entity*& hit, Vec3& point) {
         if (!(mask & 1)) return false;  // the UI camera asks for its own layer only
@@ -306,7 +306,7 @@ TEST(UIWorldTouches, CollidersUnderTheMainCameraTakeTapsSolidBeforeTrigger) {
     Entity* sign = box("Sign", {3, 0, 0}, {1, 1}, false);
     std::vector<std::string> log;
     for (Entity* e : {zone, sign})
-        UIEventListener::Get(*e)->onClick.Add([&log](Entity& x) { log.push_back(x.name); });
+        UIEventListener::Get(*e)->onClick.Add(*e, [&log](Entity& x) { log.push_back(x.name); });
     h.Frames(2);
 
     auto tapAt = [&](Vec2 world) {

@@ -169,7 +169,7 @@ TEST(UIScrollView, DragsScrollTheColumnClipItAndDoNotTapItsItems) {
     std::vector<std::string> taps;
     for (int i = 0; i < 5; ++i) {
         Entity* item = Scene::Get().Find("Item " + std::to_string(i));
-        UIEventListener::Get(*item)->onClick.Add([&taps](Entity& e) { taps.push_back(e.name); });
+        UIEventListener::Get(*item)->onClick.Add(*item, [&taps](Entity& e) { taps.push_back(e.name); });
     }
     h.Frame();
     Entity* column = Scene::Get().Find("Column");
