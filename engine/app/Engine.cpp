@@ -22,6 +22,7 @@ std::vector<Engine::SystemFactory>& Factories() {
     static std::vector<Engine::SystemFactory> f;
     return f;
 }
+double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 // Fixed steps allowed in one frame: a slow frame must not snowball into more work.
 constexpr int kMaxFixedSteps = 8;
 }  // namespace
@@ -41,6 +42,7 @@ bool Engine::Init(const EngineOptions& options) {
     m_options = options;
     m_quit = false;
     m_exitCode = 0;
+    m_pauseReasons = 0;
     Time::Reset();
     if (options.seeded) Random::Seed(options.seed);
     if (!options.assetsDir.empty()) Resources::SetAssetRoot(options.assetsDir);
@@ -63,7 +65,7 @@ bool Engine::Init(const EngineOptions& options) {
             return false;
         }
     }
-    m_lastCounter = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+    m_lastCounter = Now();
     m_initialised = true;
     return true;
 }
@@ -72,12 +74,32 @@ void Engine::PushInput(const InputEvent& e) {
     for (auto& s : m_systems) s->OnInput(e);
 }
 
+void Engine::SetPaused(PauseReason reason, bool on) {
+    const bool was = paused();
+    if (on) m_pauseReasons |= uint8_t(reason);
+    else m_pauseReasons &= uint8_t(~uint8_t(reason));
+    if (paused() == was) return;
+    static const char* kNames[] = {"", "minimised", "unfocused", "", "background"};
+    Trace::Emit(on ? "pause" : "resume", {{"reason", kNames[uint8_t(reason)]}});
+    if (!on) m_lastCounter = Now();  // the time away is not a frame's delta
+    for (auto& s : m_systems) s->OnPause(on);
+    m_pauseChanged.Invoke(on);
+}
+
 void Engine::Frame() {
+    if (paused()) {
+        // Only events move a paused app: the resume comes through them.
+        for (auto& s : m_systems) s->PollEvents();
+        if (paused()) {
+            if (m_options.step <= 0) SDL_Delay(20);
+            return;
+        }
+    }
     double dt;
     if (m_options.step > 0) {
         dt = m_options.step;
     } else {
-        double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+        double now = Now();
         dt = now - m_lastCounter;
         m_lastCounter = now;
     }

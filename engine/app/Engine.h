@@ -13,11 +13,14 @@
 //
 // Platform pieces (renderer, input, physics, audio, automation) plug in as EngineSystems,
 // registered from their own .cpp files with SR_ENGINE_SYSTEM.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Event.h"
 
 namespace sr {
 
@@ -75,8 +78,12 @@ public:
     virtual void AfterLateUpdate() {}
     virtual void Render(bool /*capture*/) {}
     virtual void EndFrame() {}
+    virtual void OnPause(bool /*paused*/) {}    // the app paused or resumed (Engine::SetPaused)
     virtual void Shutdown() {}
 };
+
+// Why the app is paused; several can hold at once.
+enum class PauseReason : uint8_t { Minimised = 1, Unfocused = 2, Background = 4 };
 
 class Engine {
 public:
@@ -97,6 +104,15 @@ public:
     EngineOptions& mutableOptions() { return m_options; }
 
     void PushInput(const InputEvent& e);
+
+    // While any reason holds, frames stand still: events are still read, but no game or real
+    // time passes and nothing updates, steps, waits or plays (systems hear OnPause). The frame
+    // that reads the pause finishes; on resume the time away is not counted.
+    void SetPaused(PauseReason reason, bool on);
+    bool paused() const { return m_pauseReasons != 0; }
+    // Raised with true on pausing and false on resuming, after the systems.
+    Event<bool>& pauseChanged() { return m_pauseChanged; }
+
     template <class T>
     T* System() const {
         for (auto& s : m_systems)
@@ -120,6 +136,8 @@ private:
     bool m_initialised = false, m_quit = false;
     int m_exitCode = 0;
     double m_lastCounter = 0;
+    uint8_t m_pauseReasons = 0;
+    Event<bool> m_pauseChanged;
 };
 
 #define SR_ENGINE_SYSTEM(T)                                                          \

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <SDL.h>
 
 #include "engine/app/Engine.h"
@@ -15,7 +16,7 @@ namespace sr {
 namespace {
 
 struct Output {
-    bool open = false;
+    bool open = false, paused = false;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
 };
@@ -77,6 +78,23 @@ std::string AudioDevice::deviceName() {
     return name ? name : "";
 }
 
+void AudioDevice::Pause(bool paused) {
+    Output& out = Out();
+    if (out.paused == paused) return;
+    out.paused = paused;
+    if (!out.device) return;
+    // The whole device stops mixing; every source keeps its own state and place.
+    if (!alcIsExtensionPresent(out.device, "ALC_SOFT_pause_device")) {
+        Log::Warning("Sound: this OpenAL cannot pause its device; sounds play on while the game is paused");
+        return;
+    }
+    auto fn = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+        alcGetProcAddress(out.device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    if (fn) fn(out.device);
+}
+
+bool AudioDevice::paused() { return Out().paused; }
+
 void AudioDevice::Advance(double seconds) {
     if (seconds <= 0) return;
     // A source may end (and so change the list's members' state) while we walk: copy.
@@ -117,6 +135,7 @@ public:
     }
     void BeginFrame() override { AudioDevice::Advance(Time::unscaledDeltaTime()); }
     void EndFrame() override { AudioDevice::Sync(); }
+    void OnPause(bool paused) override { AudioDevice::Pause(paused); }
     void Shutdown() override { AudioDevice::Close(); }
 };
 

@@ -23,6 +23,9 @@ public:
     // OpenAL's name for the device ("No Output", "Wave File Writer", ...); "" when silent.
     static std::string deviceName();
 
+    // Stops or restarts all mixing at once (the app paused); sources keep their state.
+    static void Pause(bool paused);
+    static bool paused();
     // Moves every playing source along by `seconds` of the game's unscaled clock.
     static void Advance(double seconds);
     // Sends changed source settings to OpenAL.

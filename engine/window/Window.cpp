@@ -124,6 +124,8 @@ bool Window::OpenHeadless(const EngineOptions& options) {
         m_backend = Backend::Software;
         m_textureFormat = SDL_PIXELFORMAT_ARGB8888;
     }
+    // Events run headless too, so a run can be driven through them (pause and resume, quit).
+    if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) m_ownsEvents = true;
     m_width = options.width;
     m_height = options.height;
     Texture::liveDevice = ++g_devices;
@@ -187,7 +189,8 @@ void Window::Close() {
     if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
     m_renderer = m_surface = m_window = nullptr;
     if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    m_ownsVideo = false;
+    if (m_ownsEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    m_ownsVideo = m_ownsEvents = false;
     m_backend = Backend::None;
     g_fingers.clear();
 }
@@ -205,7 +208,7 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     // Mouse positions are in window points; the drawable may have more pixels (high DPI).
     float scaleX = 1, scaleY = 1;
     if (m_window) {
@@ -221,11 +224,24 @@ void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
         switch (ev.type) {
             case SDL_QUIT: Engine::Get().Quit(0); break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-                    RefreshSize();
-                    NoteWindowedSize();
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        RefreshSize();
+                        NoteWindowedSize();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED: Engine::Get().SetPaused(PauseReason::Minimised, true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: Engine::Get().SetPaused(PauseReason::Minimised, false); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: Engine::Get().SetPaused(PauseReason::Unfocused, true); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SetPaused(PauseReason::Unfocused, false); break;
+                    default: break;
                 }
                 break;
+            // A phone sends the app to the background and brings it back.
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND: Engine::Get().SetPaused(PauseReason::Background, true); break;
+            case SDL_APP_DIDENTERFOREGROUND: Engine::Get().SetPaused(PauseReason::Background, false); break;
             case SDL_KEYDOWN: {
                 if (ev.key.repeat) break;
                 SDL_Keycode k = ev.key.keysym.sym;

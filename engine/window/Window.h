@@ -22,7 +22,8 @@ public:
     void Close();
 
     // Forwards SDL events: touches and the mouse (finger 0) as InputEvents, Escape and the
-    // Android back key as Back, other keys as Key; handles F11, resizes and quit requests.
+    // Android back key as Back, other keys as Key; handles F11, resizes and quit requests;
+    // minimising, losing focus and going to the background pause the engine until undone.
     void PollEvents(const std::function<void(const InputEvent&)>& input);
     void ToggleFullscreen();
     bool fullscreen() const { return m_fullscreen; }
@@ -50,7 +51,7 @@ private:
     void* m_renderer = nullptr;
     void* m_surface = nullptr;  // software target in headless runs
     Backend m_backend = Backend::None;
-    bool m_headless = false, m_fullscreen = false, m_ownsVideo = false;
+    bool m_headless = false, m_fullscreen = false, m_ownsVideo = false, m_ownsEvents = false;
     int m_width = 0, m_height = 0;
     uint32_t m_textureFormat = 0;
     bool m_mouseDown = false;
