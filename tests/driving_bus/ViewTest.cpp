@@ -86,5 +86,39 @@ TEST_F(BusScene, TheBusIsDrawnWhereItStands) {
     }
 }
 
+// Level bounds are authored for 4:3; a wider screen sees further sideways, so the camera
+// stops that much sooner. With no bounds it follows anywhere.
+TEST(CameraFollowBounds, AreWidenedForTheScreenShapeAndOptional) {
+    struct Case {
+        Screen screen;
+        bool bounded;
+        float expectedMaxX;
+    };
+    const float half = std::tan(20 * 3.14159265f / 180) * 10;  // half the view's height at the road
+    const Case cases[] = {{kScreens[0], true, 50},
+                          {kScreens[1], true, 50 - (1792.f / 768 - 4.f / 3) * half},
+                          {kScreens[1], false, 500}};
+    for (const Case& c : cases) {
+        App::ResetForTests();
+        auto harness = std::make_unique<EngineHarness>(DrivingOptions(c.screen.w, c.screen.h));
+        EngineHarness& h = *harness;
+        std::string bounds = c.bounded ? R"(, "_MaxXAndY": [50, 10], "_MinXAndY": [-50, -10])" : "";
+        h.LoadScene(R"({ "entities": [
+          {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+           "components": [{"type": "Camera", "fieldOfView": 40}, {"type": "CameraFollow", "_Target": {"ref": 2})" +
+                    bounds + R"(}]},
+          {"id": 2, "name": "Target", "transform": {"position": [0, 0, 0]}}]})");
+        Entity* target = Scene::Get().Find("Target");
+        target->transform().position({500, 30, 0});
+        h.Seconds(1.5);
+        Vec3 cam = Camera::main()->transform().position();
+        EXPECT_NEAR(cam.x, c.expectedMaxX, 0.05) << c.screen.name << c.bounded;
+        EXPECT_NEAR(cam.y, c.bounded ? 10 : 30, 0.05) << c.screen.name << c.bounded;
+        EXPECT_EQ(cam.z, -10);
+        harness.reset();
+        App::ResetForTests();
+    }
+}
+
 }  // namespace
 }  // namespace sr::test
