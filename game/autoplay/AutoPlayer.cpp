@@ -105,6 +105,14 @@ void AutoPlayer::PollEvents() {
     }
     if (m_done) return;
     Sight s = Look();
+    // A glance that recognises nothing (a fade, a frame between scenes) changes nothing; only
+    // a second and a half of it does.
+    if (s.place == Place::Unknown && m_place != Place::Unknown) {
+        if (m_unknownSince < 0) m_unknownSince = now;
+        if (now - m_unknownSince < 1.5) s.place = m_place;
+    } else {
+        m_unknownSince = -1;
+    }
     if (s.place != m_place) {
         if (s.place == Place::Title && m_sawVictory) {
             m_place = s.place;

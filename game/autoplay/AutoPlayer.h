@@ -61,6 +61,7 @@ private:
     bool m_holding = false;
     Vec2 m_holdAt{};
     Place m_place = Place::Unknown;
+    double m_unknownSince = -1;
     double m_placeSince = 0, m_lastAct = -100, m_lastProgress = 0, m_lastStuck = -100;
     int m_strokes = 0, m_drags = 0;
     bool m_stickered = false, m_sawVictory = false, m_done = false;

@@ -31,6 +31,8 @@ void Road::Reflect(Fields& f) {
     f("_Decor", _Decor);
     f("_DecorEvery", _DecorEvery);
     f("_DecorOrder", _DecorOrder);
+    f("_SoilDecor", _SoilDecor);
+    f("_SoilDecorEvery", _SoilDecorEvery);
 }
 
 std::vector<Vec2> Road::Smooth(const std::vector<Vec2>& p, float step) {
@@ -145,28 +147,36 @@ void Road::BuildGround() {
 }
 
 void Road::BuildDecor() {
-    if (_Decor.empty() || _DecorEvery <= 0) return;
-    // A fixed pattern from the road's own points, so the level looks the same every time.
-    uint32_t h = 2166136261u;
+    Scatter(_Decor, _DecorEvery, 2166136261u, false);
+    Scatter(_SoilDecor, _SoilDecorEvery, 40503u, true);
+}
+
+void Road::Scatter(const std::vector<std::string>& sprites, float every, uint32_t seed, bool inSoil) {
+    if (sprites.empty() || every <= 0) return;
+    // A fixed pattern, so the level looks the same every time.
+    uint32_t h = seed;
     auto next = [&h] {
         h ^= h << 13;
         h ^= h >> 17;
         h ^= h << 5;
         return float(h % 10000) / 10000.f;
     };
-    float x = m_surface.front().x + _DecorEvery * next();
+    float x = m_surface.front().x + every * next();
     int n = 0;
+    const char* kind = inSoil ? " stone " : " decor ";
     while (x < m_surface.back().x) {
-        const std::string& sprite = _Decor[size_t(next() * float(_Decor.size())) % _Decor.size()];
-        Entity* e = Entity::Create(entity().name + " decor " + std::to_string(n++), &entity());
+        const std::string& sprite = sprites[size_t(next() * float(sprites.size())) % sprites.size()];
+        Entity* e = Entity::Create(entity().name + kind + std::to_string(n++), &entity());
         e->layer = entity().layer;
         float scale = 0.8f + 0.4f * next();
-        e->transform().localPosition({x, HeightAt(x) - _GrassDepth * 0.4f, 0});
+        float y = HeightAt(x) - _GrassDepth * 0.4f;
+        if (inSoil) y = HeightAt(x) - _GrassDepth - 0.35f - 2.2f * next();
+        e->transform().localPosition({x, y, 0});
         e->transform().localScale({next() < 0.5f ? -scale : scale, scale, 1});
         auto* sr = e->AddComponent<SpriteRenderer>();
-        sr->sortingOrder = _DecorOrder;
+        sr->sortingOrder = inSoil ? _SortingOrder + 1 : _DecorOrder;
         sr->SetSprite(sprite);
-        x += _DecorEvery * (0.5f + next());
+        x += every * (0.5f + next());
     }
 }
 

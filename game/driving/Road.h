@@ -34,6 +34,8 @@ public:
     std::vector<std::string> _Decor;     // sprites planted on the surface, behind the bus
     float _DecorEvery = 2.5f;            // mean spacing of decorations
     int32_t _DecorOrder = -12;
+    std::vector<std::string> _SoilDecor; // stones and roots set into the soil
+    float _SoilDecorEvery = 3;
 
     // The smoothed surface (built on creation), left to right.
     const std::vector<Vec2>& surface() const { return m_surface; }
@@ -50,6 +52,7 @@ private:
     void BuildGround();
     void BuildCollider();
     void BuildDecor();
+    void Scatter(const std::vector<std::string>& sprites, float every, uint32_t seed, bool inSoil);
     std::vector<Vec2> m_surface;
 };
 

@@ -1,0 +1,115 @@
+// The first expedition, "exp_meadow", in the real headless engine with the real game.
+//
+// BM_BusiestFrame/<bus>: one frame's CPU work - logic, physics and the draw-list build (no
+// rasterising) - over a drive of the road by the demo player; the slowest frame after the
+// scene has loaded is reported in ms and as "ratio" to the 16.7 ms frame budget (the target
+// is 2 ms of one core, a ratio of 0.12 or less).
+//
+// BM_WholeRun: the expedition from the selection screen to the title again, played by the
+// demo player with no captured frames; "speedup" is game time over wall time (target >= 100).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "EngineHarness.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
+#include "game/core/App.h"
+
+namespace sr::bench {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+EngineOptions Options(int bus, const std::string& scene) {
+    EngineOptions o = EngineHarness::Defaults();
+    o.gameOptions = {{"--autoplay", ""}, {"--autoplay-exp", "exp_meadow"}};
+    o.sets = {{"MgrData._Bus", "{\"_ID\":" + std::to_string(bus) + "}"}};
+    o.scene = scene;
+    return o;
+}
+
+bool SawTitleAgain() {
+    for (const std::string& l : Trace::Lines())
+        if (l.find("\"step\":\"done\"") != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+// One drive of the road; the CPU time of each frame after loading, in ms.
+std::vector<double> DriveFrames(int bus) {
+    std::vector<double> out;
+    App::ResetForTests();
+    {
+        EngineHarness h(Options(bus, "exp_meadow"));
+        Scene::Get().LoadScene("exp_meadow");
+        h.Seconds(1.5);  // loaded, the bus on its wheels
+        DrawList list;
+        const int w = Engine::Get().screenWidth(), hgt = Engine::Get().screenHeight();
+        // The first build reads the atlases from disk: loading, not a frame of play.
+        RenderSystem::BuildFrame(list, w, hgt);
+        // Long enough for the first station, the lollipop, the gate and two boosts.
+        while (Time::unscaledTimeD() < 70) {
+            auto t0 = Clock::now();
+            h.Frame();
+            RenderSystem::BuildFrame(list, w, hgt);
+            out.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+    }
+    App::ResetForTests();
+    return out;
+}
+
+void BM_BusiestFrame(benchmark::State& state) {
+    const int bus = int(state.range(0));
+    // The run is the same frame for frame every time; the least of three timings of each frame
+    // is its work without the machine's other load, and the largest of those is the busiest.
+    std::vector<double> best;
+    for (auto _ : state)
+        for (int run = 0; run < 3; ++run) {
+            std::vector<double> t = DriveFrames(bus);
+            if (best.empty()) best = t;
+            for (size_t i = 0; i < std::min(best.size(), t.size()); ++i) best[i] = std::min(best[i], t[i]);
+        }
+    double busiest = 0, total = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < best.size(); ++i) {
+        total += best[i];
+        if (best[i] > busiest) busiest = best[i], at = i;
+    }
+    if (std::getenv("SR_BENCH_VERBOSE")) std::fprintf(stderr, "bus %d: busiest frame %zu, %.3f ms\n", bus, at, busiest);
+    state.counters["busiest_ms"] = busiest;
+    state.counters["mean_ms"] = best.empty() ? 0 : total / double(best.size());
+    state.counters["ratio"] = busiest / kBudgetMs;
+}
+BENCHMARK(BM_BusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WholeRun(benchmark::State& state) {
+    double game = 0, wall = 0;
+    for (auto _ : state) {
+        App::ResetForTests();
+        EngineHarness h(Options(2, "select_exp"));
+        Scene::Get().LoadScene("select_exp");
+        auto t0 = Clock::now();
+        while (!SawTitleAgain() && Time::unscaledTimeD() < 400) h.Frame();
+        wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        game = Time::unscaledTimeD();
+        App::ResetForTests();
+    }
+    state.counters["game_s"] = game;
+    state.counters["wall_s"] = wall;
+    state.counters["speedup"] = wall > 0 ? game / wall : 0;
+    state.counters["finished"] = SawTitleAgain() ? 1 : 0;
+}
+BENCHMARK(BM_WholeRun)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace sr::bench

@@ -1,0 +1,99 @@
+#include "game/driving/Mgr_Exp.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Document.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "game/core/App.h"
+#include "game/core/FadeScene.h"
+#include "game/core/MgrAudio.h"
+#include "game/core/MgrData.h"
+#include "game/core/MgrPrefab.h"
+#include "game/core/MgrResource.h"
+#include "game/driving/Bus.h"
+#include "game/driving/CameraFollow.h"
+
+namespace sr {
+
+SR_COMPONENT(Mgr_Exp);
+
+void Mgr_Exp::Reflect(Fields& f) {
+    f("_ViewOffestY", _ViewOffestY);
+    f("_BusInitPos", _BusInitPos);
+    f("_BusPos", _BusPos);
+    f.state("_Bus", _Bus);
+    f.state("_LiftUp", _LiftUp);
+    f.state("_FirstShowFingerGuiding", _FirstShowFingerGuiding);
+    f.state("m_CameraFollow", m_CameraFollow);
+}
+
+const std::vector<std::string>& Mgr_Exp::LevelMusic() {
+    static const std::vector<std::string> kMusic = {"196_loop3_sunny-road-trip_0012", "196_loop4_sunny-road-trip_0012",
+                                                     "196_loop5_sunny-road-trip_0012"};
+    return kMusic;
+}
+
+void Mgr_Exp::OnEnable() { InitBus(); }
+
+void Mgr_Exp::InitBus() {
+    if (_Bus || m_busAsked) return;
+    if (Camera* cam = Camera::main()) m_CameraFollow = cam->GetComponent<CameraFollow>();
+    MgrData& data = App::MgrData();
+    if (data._BusPre) {
+        auto busTemplate = std::move(data._BusPre);
+        data._BusPre.reset();
+        PlaceBus(*busTemplate);
+        return;
+    }
+    // Entered without the selection (a developer's --scene, a test): the chosen bus's template
+    // is fetched here instead, so the level still has its bus.
+    m_busAsked = true;
+    std::string name = "bus-" + std::to_string(data._Bus._ID);
+    Log::Info("Mgr_Exp: no bus template was handed over; loading \"" + name + "\"");
+    Ref<Mgr_Exp> self(*this);
+    App::MgrPrefab().PreLoad(name, [self](std::shared_ptr<const Document> doc) {
+        if (self && doc && !self->_Bus) self->PlaceBus(*doc);
+    }, PrefabFrom::Auto);
+}
+
+void Mgr_Exp::PlaceBus(const Document& busTemplate) {
+    const int id = App::MgrData()._Bus._ID;
+    InstantiateOptions options;
+    options.parent = _BusPos.get();
+    auto roots = Instantiate(busTemplate, options);
+    Bus* bus = roots.empty() ? nullptr : roots.front()->GetComponent<Bus>();
+    if (!bus) {
+        Log::Error("Mgr_Exp: the bus template \"" + busTemplate.source + "\" has no Bus on its root");
+        FadeScene::FadeIn();
+        return;
+    }
+    _Bus = bus;
+    if (id >= 0 && size_t(id) < _ViewOffestY.size()) bus->_ViewOffestY = _ViewOffestY[size_t(id)];
+    if (m_CameraFollow && bus->_Body) m_CameraFollow->_Target = bus->_Body;
+    Transform& t = bus->transform();
+    if (_BusPos) t.SetParent(&_BusPos->transform(), false);
+    Vec3 start = id >= 0 && size_t(id) < _BusInitPos.size() ? _BusInitPos[size_t(id)] : Vec3{};
+    t.localPosition(start);
+    t.localScale({1, 1, 1});
+    t.localEulerAngles({0, 0, 0});
+    FadeScene::FadeIn();
+}
+
+const std::vector<std::string>& Mgr_Exp::RoadSounds() {
+    static const std::vector<std::string> kSounds = {
+        "engine_rev", "car_falldown_hit", "cartoon_squash_hit", "eat_cake", "coin_magic", "engine_stop",
+        "suny_road_trip_short8s", "box-appear_1", "slide_up", "simple-confirm-button", "menu_select_1",
+        "delete_confirm", "button_press", "a01", "a02", "a03", "m_aha_1", "m_aha_2", "m_aha_3", "m_aha_4",
+        "m_aha_5", "m_aha_6", "m_aha_7", "m_aha_8"};
+    return kSounds;
+}
+
+void Mgr_Exp::Start() {
+    m_RoadSounds.clear();
+    for (const std::string& clip : RoadSounds())
+        if (auto decoded = App::MgrResource().Load<AudioClip>(clip, ResourceRoot::AudioRoot)) m_RoadSounds.push_back(decoded);
+    const auto& music = LevelMusic();
+    if (AudioSource* tune = App::MgrAudio().RandomPlay(music, true)) tune->volume = 0.15f;
+}
+
+}  // namespace sr
