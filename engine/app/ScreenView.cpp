@@ -4,6 +4,7 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonRenderer.h"
+#include "engine/core/Document.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -49,6 +50,7 @@ Vec2 ScreenView::size() {
 std::vector<SeenPicture> ScreenView::Look() {
     std::vector<SeenPicture> out;
     const Vec2 screen = size();
+    const int uiLayer = LayerFromName("UI");
     for (Renderer* r : RenderSystem::renderers()) {
         if (!r || !r->isVisible() || r->destroyed() || !r->enabled() || !r->entity().activeInHierarchy()) continue;
         if (r->color.a < 0.05f) continue;
@@ -76,7 +78,7 @@ std::vector<SeenPicture> ScreenView::Look() {
         p.entity = r->entity().name;
         p.alpha = r->color.a;
         p.sortingOrder = r->sortingOrder;
-        p.ui = cam->orthographic;
+        p.ui = r->entity().layer == uiLayer;
         out.push_back(std::move(p));
     }
     return out;

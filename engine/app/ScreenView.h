@@ -24,7 +24,7 @@ struct SeenPicture {
     float left = 0, top = 0, right = 0, bottom = 0;  // the drawn box on screen
     float alpha = 1;             // the renderer's opacity; 0 is not seen
     int sortingOrder = 0;
-    bool ui = false;             // drawn by an orthographic (interface) camera
+    bool ui = false;             // on the interface layer ("UI"): buttons and panels
     Vec2 centre() const { return {(left + right) * 0.5f, (top + bottom) * 0.5f}; }
     float width() const { return right - left; }
     float height() const { return bottom - top; }

@@ -53,7 +53,7 @@ Sight Look() {
         if (pic == "title/play_button") s.play = &p;
         else if (Is(pic, "selectbus", "plate")) plates = true;
         else if (int n = BusNumber(pic, "_body"); n >= 0) s.buses.push_back({n, &p});
-        else if (BusNumber(pic, "_wheel") >= 0 && !p.ui) wheels.push_back(&p);
+        else if (BusNumber(pic, "_wheel") >= 0) wheels.push_back(&p);
         else if (Is(pic, "select_exp", "button_")) s.expeditions.push_back({pic.substr(18), &p, nullptr});
         else if (pic == "station/pad" && p.width() > 20) pads.push_back(&p);
         else if (pic == "station/exit_button" && p.width() > 40) s.exit = &p;

@@ -84,13 +84,13 @@ void GameOver::OnFinishLine(Collider2D& other) {
                 rb->constraints(RigidbodyConstraints2D::FreezeRotation);
             }
     Ref<Bus> busRef = bus;
-    App::MgrTool().YieldMethod(0.7f, [busRef] {
+    App::MgrTool().YieldMethod(entity(), 0.7f, [busRef] {
         if (!busRef) return;
         busRef->StopEngine = true;
         busRef->_BusAudioState(Bus::BusAudioState::Stop);
     });
     Ref<GameOver> self(*this);
-    App::MgrTool().YieldMethod(2.f, [self] {
+    App::MgrTool().YieldMethod(entity(), 2.f, [self] {
         if (self) self->ShowVictory();
     });
 }
@@ -106,7 +106,7 @@ void GameOver::ShowVictory() {
         (MgrPrefab::SourceOf(PrefabFrom::Auto) == PrefabFrom::Resources &&
          !Resources::Exists("Prefabs/" + _VictoryInterface, {".json"}))) {
         Log::Error("GameOver: the victory screen \"" + _VictoryInterface + "\" is missing; back to the title");
-        App::MgrTool().YieldMethod(2.f, [] { App::MgrLevel().Load("title", 0, LoadType::LoadingCacheStreamFadeAsync); });
+        App::MgrTool().YieldMethod(entity(), 2.f, [] { App::MgrLevel().Load("title", 0, LoadType::LoadingCacheStreamFadeAsync); });
         return;
     }
     App::MgrPrefab().Create(_VictoryInterface, at, nullptr, PrefabFrom::Auto);

@@ -57,10 +57,10 @@ void VictoryInterface::Start() {
     FitToView();
     Ref<VictoryInterface> self(*this);
     MgrTool& tool = App::MgrTool();
-    tool.YieldMethod(0.6f, [self] {
+    tool.YieldMethod(entity(), 0.6f, [self] {
         if (self && self->_CaiDaiAni) self->_CaiDaiAni->SetActive(true);
     });
-    tool.YieldMethod(1.f, [self] {
+    tool.YieldMethod(entity(), 1.f, [self] {
         if (self) self->Celebrate();
     });
 }
@@ -75,12 +75,12 @@ void VictoryInterface::Celebrate() {
     std::vector<std::string> clips;
     MgrTool& tool = App::MgrTool();
     if (VoiceFor(_ID, delay, clips))
-        tool.YieldMethod(delay, [clips] { App::MgrAudio().RandomPlay(clips, false); });
+        tool.YieldMethod(entity(), delay, [clips] { App::MgrAudio().RandomPlay(clips, false); });
     Ref<VictoryInterface> self(*this);
-    tool.YieldMethod(m_AniTime, [self] {
+    tool.YieldMethod(entity(), m_AniTime, [self] {
         if (self) self->StartRoutine(self->IE_Stars());
     });
-    tool.YieldMethod(m_AniTime + 4.f, [] { App::MgrLevel().Load("title", 0, LoadType::LoadingCacheStreamFadeAsync); });
+    tool.YieldMethod(entity(), m_AniTime + 4.f, [] { App::MgrLevel().Load("title", 0, LoadType::LoadingCacheStreamFadeAsync); });
 }
 
 Routine VictoryInterface::IE_Stars() {
