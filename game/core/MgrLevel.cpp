@@ -76,15 +76,8 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
     Event_BeforeLoad.Invoke(levelName);
 
     bool fadeIn = true;
-    switch (RouteFor(levelType, App::MgrConfig()._AssetType, fadeIn)) {
-        case Route::Default: StartRoutine(IE_Default(levelName, delay)); break;
-        case Route::Fade: StartRoutine(IE_Fade(levelName, delay)); break;
-        case Route::Stream: StartRoutine(IE_Stream(levelName, delay, false)); break;
-        case Route::StreamFade: StartRoutine(IE_Stream(levelName, delay, true)); break;
-        case Route::Loading: StartRoutine(IE_Loading(levelName, delay, fadeIn)); break;
-        case Route::LoadingStream: StartRoutine(IE_LoadingStream(levelName, delay)); break;
-        case Route::LoadingCacheStream: StartRoutine(IE_LoadingCacheStream(levelName, delay, fadeIn)); break;
-    }
+    const Route route = RouteFor(levelType, App::MgrConfig()._AssetType, fadeIn);
+    StartRoutine(IE_Change(levelName, delay, StepsOf(route), fadeIn));
     return true;
 }
 
@@ -162,88 +155,66 @@ Routine MgrLevel::LoadStreamed(std::string levelName) {
     co_await load;
 }
 
-// --- the routines ---
+// --- the routes ---
 
-Routine MgrLevel::IE_Default(std::string levelName, float delay) {
-    co_await WaitForSeconds(delay);
-    Deallocate();
-    Scene::Get().LoadScene(levelName);
-}
-
-Routine MgrLevel::IE_Fade(std::string levelName, float delay) {
-    co_await WaitForSeconds(delay);
-    FadeScene::FadeOut();
-    co_await WaitForSeconds(0.3f);
-    Deallocate();
-    co_await LoadBuiltIn(levelName);
-    FadeScene::FadeIn();
-}
-
-Routine MgrLevel::IE_Stream(std::string levelName, float delay, bool fade) {
-    StartStream(levelName, false);
-    co_await WaitForSeconds(delay);
-    if (fade) {
-        FadeScene::FadeOut();
-        co_await WaitForSeconds(0.3f);
-        Deallocate();
-        co_await AwaitStream();
-    } else {
-        co_await AwaitStream();
-        Deallocate();
+std::span<const MgrLevel::Step> MgrLevel::StepsOf(Route route) {
+    using enum Op;
+    // Each route as the steps it takes; a streaming route starts its download first, so it
+    // runs during the delay.
+    static constexpr Step kDefault[] = {{Delay}, {TearDown}, {LoadPlain}};
+    static constexpr Step kFade[] = {{Delay}, {FadeOut}, {Wait, 0.3f}, {TearDown}, {Load}, {FadeIn}};
+    static constexpr Step kStream[] = {
+        {StartStream}, {Delay}, {AwaitStream}, {TearDown}, {TakeBundle}, {LoadStreamed}, {DropBundle}};
+    static constexpr Step kStreamFade[] = {
+        {StartStream}, {Delay},      {FadeOut},      {Wait, 0.3f}, {TearDown},
+        {AwaitStream}, {TakeBundle}, {LoadStreamed}, {FadeIn},     {DropBundle}};
+    static constexpr Step kLoading[] = {
+        {Delay},   {FadeOut}, {Wait, 0.3f}, {TearDown}, {LoadLoading}, {FadeIn},
+        {Wait, 1}, {FadeOut}, {Wait, 0.3f}, {Load},     {FadeInAtEnd}, {UnloadUnused}};
+    static constexpr Step kLoadingStream[] = {
+        {StartStream}, {Delay},      {FadeOut}, {Wait, 0.3f},   {TearDown}, {LoadLoading}, {FadeIn},
+        {AwaitStream}, {TakeBundle}, {FadeOut}, {LoadStreamed}, {FadeIn},   {DropBundle}};
+    static constexpr Step kLoadingCacheStream[] = {
+        {StartCachedStream}, {Delay},       {FadeOut},    {Wait, 0.3f}, {TearDown},
+        {LoadLoading},       {FadeIn},      {Wait, 0.3f}, {FadeOut},    {Wait, 0.3f},
+        {AwaitStream},       {TakeBundle},  {LoadStreamed}, {FadeInAtEnd}, {DropBundle}};
+    switch (route) {
+        case Route::Default: return kDefault;
+        case Route::Fade: return kFade;
+        case Route::Stream: return kStream;
+        case Route::StreamFade: return kStreamFade;
+        case Route::Loading: return kLoading;
+        case Route::LoadingStream: return kLoadingStream;
+        case Route::LoadingCacheStream: return kLoadingCacheStream;
     }
-    if (!TakeBundle(levelName)) co_return;
-    co_await LoadStreamed(levelName);
-    if (fade) FadeScene::FadeIn();
-    DropBundle();
+    return kDefault;
 }
 
-Routine MgrLevel::IE_Loading(std::string levelName, float delay, bool fadeIn) {
-    co_await WaitForSeconds(delay);
-    FadeScene::FadeOut();
-    co_await WaitForSeconds(0.3f);
-    Deallocate();
-    co_await LoadBuiltIn("Loading");
-    FadeScene::FadeIn();
-    co_await WaitForSeconds(1.0f);
-    FadeScene::FadeOut();
-    co_await WaitForSeconds(0.3f);
-    co_await LoadBuiltIn(levelName);
-    if (fadeIn) FadeScene::FadeIn();
-    Resources::UnloadUnused();
-}
-
-Routine MgrLevel::IE_LoadingStream(std::string levelName, float delay) {
-    StartStream(levelName, false);
-    co_await WaitForSeconds(delay);
-    FadeScene::FadeOut();
-    co_await WaitForSeconds(0.3f);
-    Deallocate();
-    co_await LoadBuiltIn("Loading");
-    FadeScene::FadeIn();
-    co_await AwaitStream();
-    if (!TakeBundle(levelName)) co_return;
-    FadeScene::FadeOut();
-    co_await LoadStreamed(levelName);
-    FadeScene::FadeIn();
-    DropBundle();
-}
-
-Routine MgrLevel::IE_LoadingCacheStream(std::string levelName, float delay, bool fadeIn) {
-    StartStream(levelName, true);
-    co_await WaitForSeconds(delay);
-    FadeScene::FadeOut();
-    co_await WaitForSeconds(0.3f);
-    Deallocate();
-    co_await LoadBuiltIn("Loading");
-    FadeScene::FadeIn();
-    co_await WaitForSeconds(0.3f);
-    FadeScene::FadeOut();
-    co_await WaitForSeconds(0.3f);
-    co_await AwaitStream();
-    if (!TakeBundle(levelName)) co_return;
-    co_await LoadStreamed(levelName);
-    if (fadeIn) FadeScene::FadeIn();
-    DropBundle();
+Routine MgrLevel::IE_Change(std::string levelName, float delay, std::span<const Step> steps, bool fadeInAtEnd) {
+    for (const Step& step : steps) {
+        switch (step.op) {
+            case Op::StartStream: StartStream(levelName, false); break;
+            case Op::StartCachedStream: StartStream(levelName, true); break;
+            case Op::Delay: co_await WaitForSeconds(delay); break;
+            case Op::Wait: co_await WaitForSeconds(step.seconds); break;
+            case Op::FadeOut: FadeScene::FadeOut(); break;
+            case Op::FadeIn: FadeScene::FadeIn(); break;
+            case Op::FadeInAtEnd:
+                if (fadeInAtEnd) FadeScene::FadeIn();
+                break;
+            case Op::TearDown: Deallocate(); break;
+            case Op::LoadPlain: Scene::Get().LoadScene(levelName); break;
+            case Op::LoadLoading: co_await LoadBuiltIn("Loading"); break;
+            case Op::Load: co_await LoadBuiltIn(levelName); break;
+            case Op::AwaitStream: co_await AwaitStream(); break;
+            case Op::TakeBundle:
+                if (!TakeBundle(levelName)) co_return;
+                break;
+            case Op::LoadStreamed: co_await LoadStreamed(levelName); break;
+            case Op::DropBundle: DropBundle(); break;
+            case Op::UnloadUnused: Resources::UnloadUnused(); break;
+        }
+    }
 }
 
 }  // namespace sr

@@ -3,6 +3,7 @@
 // fixed order, the switch covered by the white fade, optionally through the "Loading" scene,
 // and in bundle builds the scene streamed from its archive in the streaming-assets folder.
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -31,7 +32,7 @@ public:
     // The tear-down; run only by the load routines.
     void Deallocate();
 
-    // The routine a mode runs as in this build (resource builds map streams onto plain loads).
+    // The route a mode takes in this build (resource builds map streams onto plain loads).
     enum class Route : int32_t { Default, Fade, Stream, StreamFade, Loading, LoadingStream, LoadingCacheStream };
     static Route RouteFor(LoadType levelType, AssetType assetType, bool& fadeInAtEnd);
 
@@ -40,13 +41,34 @@ public:
     void OnDisable() override;
     void Reflect(Fields& f) override;
 
+    // The building blocks every change is made of; a route is a short list of them, run in
+    // order by one routine.
+    enum class Op : uint8_t {
+        StartStream,        // the scene bundle's request starts (plain or cache-or-download)
+        StartCachedStream,
+        Delay,              // the `delay` Load was given
+        Wait,               // `seconds` of game time
+        FadeOut,            // the overlay comes up (and animates by itself)
+        FadeIn,
+        FadeInAtEnd,        // the final fade-in, left out by LoadingCacheStreamFadeInAsync
+        TearDown,           // Deallocate()
+        LoadPlain,          // the engine's plain load, not waited for
+        LoadLoading,        // "Loading", from the built-in scenes
+        Load,               // the target, from the built-in scenes
+        AwaitStream,
+        TakeBundle,         // ends the change (logged) when the bundle cannot be had
+        LoadStreamed,       // the target, from the bundle
+        DropBundle,
+        UnloadUnused,
+    };
+    struct Step {
+        Op op;
+        float seconds = 0;
+    };
+    static std::span<const Step> StepsOf(Route route);
+
 private:
-    Routine IE_Default(std::string levelName, float delay);
-    Routine IE_Fade(std::string levelName, float delay);
-    Routine IE_Stream(std::string levelName, float delay, bool fade);
-    Routine IE_Loading(std::string levelName, float delay, bool fadeIn);
-    Routine IE_LoadingStream(std::string levelName, float delay);
-    Routine IE_LoadingCacheStream(std::string levelName, float delay, bool fadeIn);
+    Routine IE_Change(std::string levelName, float delay, std::span<const Step> steps, bool fadeInAtEnd);
 
     void StartStream(const std::string& levelName, bool cached);
     // The stream's bundle, or null after logging why and releasing the request.
