@@ -2,6 +2,7 @@
 #include "BusFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/WheelJoint2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/driving/Dino.h"
@@ -68,6 +69,43 @@ TEST_F(BusScene, AStopAtAStationAndTheWayOn) {
     EXPECT_TRUE(follow->_isFollow);
     EXPECT_NEAR(Alpha(bus->_BodySR), 1, 0.01);
     EXPECT_NEAR(Camera::main()->transform().position().z, -10, 0.2);
+}
+
+// A whole stop as a station runs it, body taken out of the simulation and given back: the
+// wheels are still on their axles afterwards and the bus drives on.
+TEST_F(BusScene, AfterAStationTheBusDrivesOnWithItsWheels) {
+    Start(3);
+    Hold(200, 1);
+    bus->_ControlState(Bus::ControlState::LostControl);
+    bus->_BusState(BS::AutoPilot);
+    bus->_BusState(BS::Standing);
+    h->Seconds(1.2);
+    Rigidbody2D& rb = Body();
+    rb.isKinematic(true);
+    rb.freezeRotation(true);
+    rb.drag(1);
+    rb.simulated(false);
+    h->Seconds(5);  // the children drag and drop dinosaurs
+    rb.drag(0);
+    rb.isKinematic(false);
+    rb.freezeRotation(false);
+    rb.simulated(true);
+    bus->_BusState(BS::AutoPilot);
+    h->Seconds(1);
+    bus->_BusState(BS::LostController);
+    bus->_BusState(BS::Idle);
+    bus->_ControlState(Bus::ControlState::PlayerControl);
+    h->Seconds(1);
+    for (size_t i = 0; i < bus->_Wheels.size(); ++i) {
+        Vec3 w = bus->_Wheels[i]->transform().position();
+        Vec3 axle = bus->transform().TransformPoint(Vec3{bus->m_WheelsJoint[i]->anchor.x, bus->m_WheelsJoint[i]->anchor.y, 0});
+        EXPECT_LT(Vec2::Distance({w.x, w.y}, {axle.x, axle.y}), 0.3f) << i;
+        EXPECT_TRUE(bus->m_WheelsJoint[i]->isConnected()) << i;
+    }
+    float x0 = X();
+    Hold(200, 2);
+    EXPECT_GT(X(), x0 + 5);
+    EXPECT_LT(std::abs(DeltaAngle(0, bus->transform().eulerAngles().z)), 10);
 }
 
 // While the camera still follows, AutoPilot only changes the wheels and the camera.
