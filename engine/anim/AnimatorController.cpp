@@ -28,8 +28,8 @@ constexpr PropertyInfo kProperties[] = {
     {"active", AnimatorCurve::Property::Active, 0, 0},
 };
 
-std::map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
+ResourceCache<const AnimatorController>& Cache() {
+    static ResourceCache<const AnimatorController> cache("animator controllers");
     return cache;
 }
 }  // namespace
@@ -140,7 +140,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromValue(const Va
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view path) {
     std::string key(path);
     auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto hit = cache.Find(key); hit && *hit) return *hit;
     std::string file = Resources::IsSafePath(path) ? Resources::Locate(path, {".json"}) : std::string();
     if (file.empty()) {
         Log::Error("Animator controller \"" + key + "\" not found under the resources");
@@ -153,10 +153,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
         return nullptr;
     }
     auto c = FromValue(root, key);
-    if (c) cache[key] = c;
+    if (c) cache.Put(key, c, Resources::FileSize(file));
     return c;
 }
 
-void AnimatorController::ClearCache() { Cache().clear(); }
+void AnimatorController::ClearCache() { Cache().Clear(); }
 
 }  // namespace sr

@@ -206,8 +206,8 @@ Animation ReadAnimation(const SkeletonData& d, const std::string& name, const Va
     return a;
 }
 
-std::map<std::string, std::shared_ptr<const SkeletonData>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const SkeletonData>> cache;
+ResourceCache<const SkeletonData>& Cache() {
+    static ResourceCache<const SkeletonData> cache("skeletons");
     return cache;
 }
 
@@ -335,7 +335,7 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromValue(const Value& root, c
 std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view path) {
     std::string key(path);
     auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto hit = cache.Find(key); hit && *hit) return *hit;
     std::string file = Resources::IsSafePath(path) ? Resources::Locate(path, {".json"}) : std::string();
     if (file.empty()) {
         Log::Error("Skeleton \"" + key + "\" not found under the resources");
@@ -348,10 +348,10 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view path) {
         return nullptr;
     }
     auto d = FromValue(root, key);
-    if (d) cache[key] = d;
+    if (d) cache.Put(key, d, Resources::FileSize(file));
     return d;
 }
 
-void SkeletonData::ClearCache() { Cache().clear(); }
+void SkeletonData::ClearCache() { Cache().Clear(); }
 
 }  // namespace sr

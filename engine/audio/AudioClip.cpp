@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 
 namespace sr {
@@ -16,8 +17,8 @@ namespace {
 
 // Clips by resource path. A weak list of every live clip lets the device take its buffers
 // back before the OpenAL context goes.
-std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> cache;
+ResourceCache<AudioClip>& Cache() {
+    static ResourceCache<AudioClip> cache("clips");
     return cache;
 }
 std::vector<AudioClip*>& Live() {
@@ -98,21 +99,16 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, std::str
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (auto hit = cache.Find(path); hit && *hit) return *hit;
     std::string file = Resources::Locate(path, {".ogg", ".wav"});
     if (file.empty()) return nullptr;
     auto clip = FromFile(file, BaseName(path));
     if (!clip) return nullptr;
     clip->m_path = std::string(path);
-    cache.emplace(std::string(path), clip);
-    return clip;
+    return cache.Put(std::string(path), clip, size_t(clip->samples()) * size_t(clip->channels()) * sizeof(int16_t));
 }
 
-void AudioClip::UnloadUnused() {
-    std::erase_if(Cache(), [](const auto& kv) { return kv.second.use_count() == 1; });
-}
-
-size_t AudioClip::cachedCount() { return Cache().size(); }
+size_t AudioClip::cachedCount() { return Cache().stats().count; }
 
 unsigned AudioClip::buffer() {
     if (m_buffer || m_pcm.empty() || !AudioDevice::hasContext()) return m_buffer;
@@ -137,7 +133,7 @@ unsigned AudioClip::buffer() {
 }
 
 void AudioClip::ReleaseBuffers() {
-    Cache().clear();
+    Cache().Clear();
     for (AudioClip* c : Live()) {
         if (c->m_buffer && AudioDevice::hasContext()) alDeleteBuffers(1, &c->m_buffer);
         c->m_buffer = 0;

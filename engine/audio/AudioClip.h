@@ -18,8 +18,7 @@ public:
     static std::shared_ptr<AudioClip> Load(std::string_view path);
     // A clip from a file outside the resources (tools, tests); not cached. Null + error log.
     static std::shared_ptr<AudioClip> FromFile(const std::string& file, std::string name = {});
-    // Drops cached clips that no source holds any more.
-    static void UnloadUnused();
+    // Clips cached now (Resources::UnloadUnused drops those no source holds any more).
     static size_t cachedCount();
 
     const std::string& name() const { return m_name; }

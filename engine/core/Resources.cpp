@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 
 #include "engine/core/Document.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourceCache.h"
 
 namespace sr {
 
@@ -24,15 +24,15 @@ std::string& Root() {
     }();
     return root;
 }
-std::map<std::string, std::shared_ptr<const Document>, std::less<>>& Templates() {
-    static std::map<std::string, std::shared_ptr<const Document>, std::less<>> t;
+ResourceCache<const Document>& Templates() {
+    static ResourceCache<const Document> t("templates");
     return t;
 }
 }  // namespace
 
 void Resources::SetAssetRoot(std::string dir) {
     Root() = std::move(dir);
-    Templates().clear();
+    Templates().Clear();
 }
 const std::string& Resources::assetRoot() { return Root(); }
 std::string Resources::resourceDir() { return Root() + "/resources"; }
@@ -70,9 +70,15 @@ bool Resources::Exists(std::string_view path, const std::vector<std::string_view
     return !Locate(path, extensions).empty();
 }
 
+size_t Resources::FileSize(const std::string& file) {
+    std::error_code ec;
+    auto n = fs::file_size(file, ec);
+    return ec ? 0 : size_t(n);
+}
+
 std::shared_ptr<const Document> Resources::LoadTemplate(std::string_view path) {
     auto& cache = Templates();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (auto hit = cache.Find(path); hit && *hit) return *hit;
     std::string file = Locate(path, {".json"});
     if (file.empty()) return nullptr;
     std::string text;
@@ -80,8 +86,7 @@ std::shared_ptr<const Document> Resources::LoadTemplate(std::string_view path) {
     // Named by its resource path, so messages and bundle lookups use what callers asked for.
     auto doc = Document::Parse(text, std::string(path));
     if (!doc) return nullptr;
-    cache.emplace(std::string(path), doc);
-    return doc;
+    return cache.Put(std::string(path), doc, text.size());
 }
 
 bool Resources::LoadText(std::string_view path, std::string& out) {
@@ -89,12 +94,24 @@ bool Resources::LoadText(std::string_view path, std::string& out) {
     return !file.empty() && ReadTextFile(file, out);
 }
 
-void Resources::UnloadUnused() {
-    auto& cache = Templates();
-    for (auto it = cache.begin(); it != cache.end();) {
-        if (it->second.use_count() == 1) it = cache.erase(it);
-        else ++it;
+size_t Resources::UnloadUnused() {
+    // A resource may be what kept another one: go round until nothing more goes.
+    size_t freed = 0;
+    for (size_t round = 1; round > 0; freed += round) {
+        round = 0;
+        ResourceCacheBase::ForEach([&](ResourceCacheBase& c) { round += c.UnloadUnused(); });
     }
+    return freed;
+}
+
+ResourceStats Resources::stats() {
+    ResourceStats all;
+    ResourceCacheBase::ForEach([&](ResourceCacheBase& c) {
+        ResourceStats s = c.stats();
+        all.count += s.count;
+        all.bytes += s.bytes;
+    });
+    return all;
 }
 
 }  // namespace sr

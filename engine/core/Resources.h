@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ResourceCache.h"
+
 namespace sr {
 
 class Document;
@@ -26,10 +28,16 @@ public:
     // The file for a resource path with one of these extensions (e.g. {".json"}), or "".
     static std::string Locate(std::string_view path, const std::vector<std::string_view>& extensions);
     static bool Exists(std::string_view path, const std::vector<std::string_view>& extensions);
+    // A file's length in bytes (0 if it cannot be read): what a resource parsed from it counts.
+    static size_t FileSize(const std::string& file);
     // Templates are cached after their first parse.
     static std::shared_ptr<const Document> LoadTemplate(std::string_view path);
     static bool LoadText(std::string_view path, std::string& out);  // "Jsons/x" -> x.json or x.txt
-    static void UnloadUnused();
+    // The one unload of every resource cache (ResourceCache.h): what nothing holds is freed.
+    // Run at each scene change; returns how many resources went.
+    static size_t UnloadUnused();
+    // What all caches hold now.
+    static ResourceStats stats();
 };
 
 }  // namespace sr

@@ -4,20 +4,29 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 
 namespace sr {
 
 namespace {
-std::map<std::string, std::shared_ptr<const Atlas>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Atlas>, std::less<>> cache;
+// An atlas is in use while anything holds it, its picture or one of its sprites.
+bool AtlasInUse(const std::shared_ptr<const Atlas>& a) {
+    if (a.use_count() > 1) return true;
+    for (const auto& [name, sprite] : a->sprites)
+        if (sprite.use_count() > 1) return true;
+    return a->texture && a->texture.use_count() > long(1 + a->sprites.size());
+}
+
+ResourceCache<const Atlas>& Cache() {
+    static ResourceCache<const Atlas> cache("atlases", AtlasInUse);
     return cache;
 }
 }  // namespace
 
 std::shared_ptr<const Atlas> Atlas::Load(std::string_view atlasName) {
     auto& cache = Cache();
-    if (auto it = cache.find(atlasName); it != cache.end()) return it->second;  // failures cached as null too
+    if (auto hit = cache.Find(atlasName)) return *hit;  // failures cached as null too
     std::string resource = "Atlases/" + std::string(atlasName);
     std::shared_ptr<const Atlas> result;
     std::string file = Resources::IsSafePath(resource) ? Resources::Locate(resource, {".json"}) : "";
@@ -69,14 +78,13 @@ std::shared_ptr<const Atlas> Atlas::Load(std::string_view atlasName) {
             result = atlas;
         }
     }
-    cache[std::string(atlasName)] = result;
-    return result;
+    const size_t bytes = result ? size_t(result->texture->width()) * size_t(result->texture->height()) * 4 : 0;
+    return cache.Put(std::string(atlasName), result, bytes);
 }
 
 std::shared_ptr<const Atlas> Atlas::Loaded(std::string_view atlasName) {
-    auto& cache = Cache();
-    auto it = cache.find(atlasName);
-    return it == cache.end() ? nullptr : it->second;
+    auto hit = Cache().Find(atlasName);
+    return hit ? *hit : nullptr;
 }
 
 std::shared_ptr<const Sprite> Atlas::Find(std::string_view sprite) const {
@@ -119,6 +127,6 @@ std::shared_ptr<const Sprite> Atlas::FindSprite(std::string_view fullName) {
     return s;
 }
 
-void Atlas::ClearCache() { Cache().clear(); }
+void Atlas::ClearCache() { Cache().Clear(); }
 
 }  // namespace sr

@@ -2,7 +2,8 @@
 // Atlas: named sprite regions of one image, loaded from resources/Atlases/<atlas>.json
 //   {"image":"<atlas>.png","width":W,"height":H,
 //    "regions":{"<sprite>":{"x":..,"y":..,"w":..,"h":..,"pivot":[px,py]}}}
-// Sprites are named "atlas/sprite". Atlases stay loaded once used (they are few and shared).
+// Sprites are named "atlas/sprite". Atlases stay loaded while anything holds them or one of
+// their sprites; an unload (Resources::UnloadUnused) frees the rest.
 #include <map>
 #include <memory>
 #include <string>

@@ -5,13 +5,14 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
 
 namespace sr {
 
 namespace {
-std::map<int, std::shared_ptr<Font>>& Cache() {
-    static std::map<int, std::shared_ptr<Font>> cache;
+ResourceCache<Font, int>& Cache() {
+    static ResourceCache<Font, int> cache("fonts");
     return cache;
 }
 }  // namespace
@@ -23,10 +24,10 @@ Font::~Font() {
 std::shared_ptr<Font> Font::Get(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 512);
     auto& cache = Cache();
-    if (auto it = cache.find(pixelSize); it != cache.end()) return it->second;
+    if (auto hit = cache.Find(pixelSize)) return *hit;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("Font: cannot start SDL_ttf: ") + TTF_GetError());
-        return cache[pixelSize] = nullptr;
+        return cache.Put(pixelSize, nullptr);
     }
     const std::string path = Resources::fontPath();
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
@@ -34,15 +35,15 @@ std::shared_ptr<Font> Font::Get(int pixelSize) {
         static bool reported = false;
         if (!reported) Log::Error("Font: cannot open '" + path + "': " + TTF_GetError());
         reported = true;
-        return cache[pixelSize] = nullptr;
+        return cache.Put(pixelSize, nullptr);
     }
     std::shared_ptr<Font> font(new Font());
     font->m_font = f;
     font->m_size = pixelSize;
-    return cache[pixelSize] = font;
+    return cache.Put(pixelSize, font);
 }
 
-void Font::ClearCache() { Cache().clear(); }
+void Font::ClearCache() { Cache().Clear(); }
 
 int Font::lineHeight() const { return TTF_FontLineSkip(static_cast<TTF_Font*>(m_font)); }
 

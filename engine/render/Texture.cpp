@@ -81,20 +81,17 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
 }
 
 std::shared_ptr<Texture> Texture::LoadResource(std::string_view path) {
-    static std::map<std::string, std::weak_ptr<Texture>, std::less<>> cache;
-    if (auto it = cache.find(path); it != cache.end())
-        if (auto t = it->second.lock()) return t;
+    static ResourceCache<Texture> cache("textures");
+    if (auto hit = cache.Find(path); hit && *hit) return *hit;
     std::string file = Resources::Locate(path, {".png", ".jpg", ".jpeg"});
     if (file.empty()) {
         Log::Error("Texture: no image resource '" + std::string(path) + "'");
         return nullptr;
     }
     auto t = LoadFile(file);
-    if (t) {
-        t->name = std::string(path);
-        cache[std::string(path)] = t;
-    }
-    return t;
+    if (!t) return nullptr;
+    t->name = std::string(path);
+    return cache.Put(std::string(path), t, size_t(t->width()) * size_t(t->height()) * 4);
 }
 
 Color32 Texture::GetPixel32(int x, int y) const {

@@ -33,7 +33,7 @@ public:
     static std::shared_ptr<Texture> Create(int width, int height, Color32 fill = {0, 0, 0, 0});
     // A PNG or JPG file; null and an error in the log when it cannot be read.
     static std::shared_ptr<Texture> LoadFile(const std::string& path);
-    // A built-in resource ("Textures/road"), cached by path while anyone holds it.
+    // A built-in resource ("Textures/road"), cached by path until an unload finds nobody holding it.
     static std::shared_ptr<Texture> LoadResource(std::string_view path);
     // Decodes PNG/JPG bytes (e.g. from the network); null on damaged data.
     static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string name);

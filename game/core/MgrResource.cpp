@@ -92,7 +92,6 @@ std::shared_ptr<const std::string> MgrResource::Load<const std::string>(const st
 
 void MgrResource::UnloadUnusedAssets() {
     Resources::UnloadUnused();
-    AudioClip::UnloadUnused();
 }
 
 }  // namespace sr

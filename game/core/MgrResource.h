@@ -30,7 +30,7 @@ public:
     template <class T>
     std::shared_ptr<T> Load(const std::string& objectName, ResourceRoot type) const;
 
-    // Lets the engine drop cached templates and clips that nothing holds any more.
+    // Lets the engine drop every cached resource that nothing holds any more.
     static void UnloadUnusedAssets();
 };
 

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Document.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 
 namespace sr::test {
@@ -183,11 +184,11 @@ TEST_F(AudioSourceTest, ClipsAreDecodedOnceAndShared) {
     // Held by the sources, the clip stays cached; once nothing holds it, it can go.
     first.reset();
     second.reset();
-    AudioClip::UnloadUnused();
+    Resources::UnloadUnused();
     EXPECT_EQ(AudioClip::cachedCount(), 1u);
     a->clip(nullptr);
     b->clip(nullptr);
-    AudioClip::UnloadUnused();
+    Resources::UnloadUnused();
     EXPECT_EQ(AudioClip::cachedCount(), 0u);
 }
 
