@@ -32,7 +32,7 @@ protected:
     }
     void Enter(int bus, bool handOver) {
         h = std::make_unique<EngineHarness>();
-        App::MgrLevel().Event_BeforeLoad.Add([this](std::string name) { loads.push_back(name); });
+        EngineHarness::Keep(App::MgrLevel().Event_BeforeLoad.Connect([this](std::string name) { loads.push_back(name); }));
         App::MgrData()._Bus = BusData(bus);
         if (handOver) App::MgrData()._BusPre = Resources::LoadTemplate("Prefabs/bus-" + std::to_string(bus));
         Scene::Get().LoadScene("exp_meadow");
