@@ -126,6 +126,29 @@ bool Texture::LoadRawTextureData(std::span<const uint8_t> rgba) {
     return true;
 }
 
+bool Texture::SavePNG(const std::string& path) const { return SavePNG(m_pixels, m_width, m_height, path); }
+
+bool Texture::SavePNG(std::span<const uint8_t> rgba, int width, int height, const std::string& path) {
+    if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+        Log::Error("Texture: no picture to write to '" + path + "'");
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error("Texture: cannot write '" + path + "': " + SDL_GetError());
+        return false;
+    }
+    const size_t row = size_t(width) * 4;
+    SDL_LockSurface(s);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), rgba.data() + size_t(height - 1 - y) * row, row);
+    SDL_UnlockSurface(s);
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) Log::Error("Texture: cannot write '" + path + "': " + IMG_GetError());
+    return ok;
+}
+
 Color Texture::GetPixelBilinear(float u, float v) const {
     if (m_width == 0 || m_height == 0) return Color::Clear();
     float fx = u * float(m_width) - 0.5f, fy = v * float(m_height) - 0.5f;

@@ -57,6 +57,10 @@ public:
     bool LoadRawTextureData(std::span<const uint8_t> rgba);
     // Kept for the game's vocabulary: changes are always sent, Apply only marks them.
     void Apply() { m_version++; }
+    // Writes the image as a PNG file (rows top first, as pictures are); false and an error in
+    // the log when it cannot. Reads only the pixels, so a copy may be written off the main thread.
+    bool SavePNG(const std::string& path) const;
+    static bool SavePNG(std::span<const uint8_t> rgba, int width, int height, const std::string& path);
     // Bilinear sample at (u, v) in 0..1, v = 0 at the bottom.
     Color GetPixelBilinear(float u, float v) const;
 

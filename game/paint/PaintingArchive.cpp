@@ -1,0 +1,103 @@
+#include "game/paint/PaintingArchive.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/render/Texture.h"
+
+namespace sr {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kPrefix = "painting-";
+
+bool IsPainting(const fs::path& p) {
+    const std::string name = p.filename().string();
+    return name.rfind(kPrefix, 0) == 0 && p.extension() == ".png";
+}
+
+// Sorts by name: local time to the millisecond, then a counter for pictures in the same one.
+std::string NewName(const fs::path& folder) {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    const int ms = int(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%03d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
+    for (int n = 0;; ++n) {
+        char name[96];
+        std::snprintf(name, sizeof name, "%s%s-%02d.png", kPrefix, stamp, n);
+        if (!fs::exists(folder / name)) return name;
+    }
+}
+}  // namespace
+
+std::string PaintingArchive::Folder() {
+    fs::path settings(Settings::filePath());
+    return (settings.parent_path() / "paintings").string();
+}
+
+std::vector<std::string> PaintingArchive::List(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && IsPainting(it->path())) out.push_back(it->path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string PaintingArchive::Save(std::span<const uint8_t> rgba, int width, int height, const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        Log::Warning("Paintings: cannot make '" + folder + "': " + ec.message());
+        return {};
+    }
+    // Left-overs of a write that never finished are not pictures.
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".part") fs::remove(it->path(), ec);
+    const fs::path final = fs::path(folder) / NewName(folder);
+    const fs::path part = final.string() + ".part";
+    if (!Texture::SavePNG(rgba, width, height, part.string())) {
+        fs::remove(part, ec);
+        return {};
+    }
+    fs::rename(part, final, ec);
+    if (ec) {
+        Log::Warning("Paintings: cannot keep '" + final.string() + "': " + ec.message());
+        fs::remove(part, ec);
+        return {};
+    }
+    std::vector<std::string> kept = List(folder);
+    for (size_t i = 0; i + kKept < kept.size(); ++i) fs::remove(kept[i], ec);
+    return final.string();
+}
+
+void PaintingArchive::Compose(std::span<uint8_t> under, std::span<const uint8_t> over) {
+    const size_t n = std::min(under.size(), over.size()) / 4 * 4;
+    for (size_t i = 0; i < n; i += 4) {
+        const float a = over[i + 3] / 255.f, b = under[i + 3] / 255.f;
+        const float out = a + b * (1 - a);
+        if (out <= 0) continue;
+        for (int c = 0; c < 3; ++c)
+            under[i + size_t(c)] = uint8_t(std::lround((over[i + size_t(c)] * a + under[i + size_t(c)] * b * (1 - a)) / out));
+        under[i + 3] = uint8_t(std::lround(out * 255));
+    }
+}
+
+}  // namespace sr
