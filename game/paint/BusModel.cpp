@@ -83,7 +83,7 @@ void BusModel::initDino() {
             if (self) self->OnDragOverDino();
         });
         App::MgrAudio().RandomPlay(kGreetings, false);
-        self->Play("dazhaohu");
+        self->Animate("dazhaohu");
         App::MgrTool().RandomMethod(&self->entity(), std::function<void(float)>([self](float interval) {
                                         if (self) self->Idle(interval);
                                     }),
@@ -91,7 +91,7 @@ void BusModel::initDino() {
     }, PrefabFrom::Auto);
 }
 
-void BusModel::Play(const char* once) {
+void BusModel::Animate(const char* once) {
     if (!m_SkeletonAni) return;
     m_SkeletonAni->SetAnimation(0, once, false);
     m_SkeletonAni->AddAnimation(0, "daiji1", true, 0);
@@ -101,10 +101,10 @@ void BusModel::Idle(float interval) {
     if (Time::time() - m_StopTime <= 8 || !m_SkeletonAni || m_SkeletonAni->CurrentName() == "dapengti") return;
     if (interval > 5) {
         App::MgrAudio().RandomPlay({"er_1", "er_2"}, false);
-        Play("daiji3");
+        Animate("daiji3");
     } else {
         App::MgrAudio().RandomPlay({"haqian_1", "haqian_2", "haqian_3"}, false);
-        Play("daji2");
+        Animate("daji2");
     }
 }
 
@@ -113,7 +113,7 @@ void BusModel::OnDragOverDino() {
     if (!_AreaPaint || !_AreaPaint->_CanPaint() || Time::time() - m_temptime <= 1.3f) return;
     m_temptime = Time::time();
     App::MgrTool().YieldMethod(0.5f, [] { App::MgrAudio().RandomPlay({"aqie_3", "aqie_5", "aqie_6", "aqie_7", "aqie_8"}, false); });
-    Play("dapengti");
+    Animate("dapengti");
 }
 
 void BusModel::OnDragOverBody() {
@@ -123,7 +123,7 @@ void BusModel::OnDragOverBody() {
 
 void BusModel::Cheer() {
     App::MgrAudio().RandomPlay(kGreetings, false);
-    Play("zhujiaokaixin");
+    Animate("zhujiaokaixin");
 }
 
 void BusModel::BindingAction() { Cheer(); }

@@ -50,7 +50,7 @@ private:
     void OnDragOverDino();
     void OnDragOverBody();
     void Cheer();
-    void Play(const char* once);
+    void Animate(const char* once);
 };
 
 }  // namespace sr
