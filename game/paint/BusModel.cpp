@@ -112,7 +112,7 @@ void BusModel::OnDragOverDino() {
     if (!m_MgrScene || m_MgrScene->_BuilderMode() != MS_Builder::BuilderMode::Paint) return;
     if (!_AreaPaint || !_AreaPaint->_CanPaint() || Time::time() - m_temptime <= 1.3f) return;
     m_temptime = Time::time();
-    App::MgrTool().YieldMethod(0.5f, [] { App::MgrAudio().RandomPlay({"aqie_3", "aqie_5", "aqie_6", "aqie_7", "aqie_8"}, false); });
+    App::MgrTool().YieldMethod(entity(), 0.5f, [] { App::MgrAudio().RandomPlay({"aqie_3", "aqie_5", "aqie_6", "aqie_7", "aqie_8"}, false); });
     Animate("dapengti");
 }
 

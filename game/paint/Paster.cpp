@@ -63,7 +63,7 @@ void Paster::OnPress(bool isDown) {
 void Paster::Drop() {
     App::MgrTool().TweenPress(entity(), 0.2f, 1.2f);
     Ref<Paster> self(*this);
-    App::MgrTool().YieldMethod(0.2f, [self] {
+    App::MgrTool().YieldMethod(entity(), 0.2f, [self] {
         if (!self) return;
         App::MgrAudio().MultPlay("sticker_pullup", 1, 1);
         MS_Builder* scene = self->m_MgrScene.get();
@@ -73,7 +73,7 @@ void Paster::Drop() {
         }
         if (scene && scene->_CarModel) scene->_CarModel->BindingAction();
     });
-    App::MgrTool().YieldMethod(0.25f, [self] {
+    App::MgrTool().YieldMethod(entity(), 0.25f, [self] {
         if (!self) return;
         self->transform().localPosition(self->m_StartPos);
         self->transform().localScale({0, 0, 0});
@@ -86,7 +86,7 @@ void Paster::Return() {
     TweenPosition::Begin(entity(), 0.3f, m_StartPos);
     TweenScale::Begin(entity(), 0.3f, {0.7f, 0.7f, 0.7f});
     Ref<Paster> self(*this);
-    App::MgrTool().YieldMethod(0.3f, [self] {
+    App::MgrTool().YieldMethod(entity(), 0.3f, [self] {
         if (self) self->Order(-10);
     });
 }
