@@ -129,20 +129,19 @@ void BusModel::Cheer() {
 void BusModel::BindingAction() { Cheer(); }
 void BusModel::EndAction() { Cheer(); }
 
-std::vector<uint8_t> BusModel::PaintedPicture(int& width, int& height) const {
-    width = height = 0;
-    if (!_AreaPaint || !_AreaPaint->GetPaintTexture()) return {};
+bool BusModel::Painted() const {
+    if (!_AreaPaint || !_AreaPaint->GetPaintTexture() || !m_Design) return false;
     const auto painted = _AreaPaint->GetPaintTexture()->GetRawTextureData();
-    if (m_Design && m_Design->GetRawTextureData().size() == painted.size() &&
-        std::memcmp(m_Design->GetRawTextureData().data(), painted.data(), painted.size()) == 0)
-        return {};
-    std::vector<uint8_t> out(painted.begin(), painted.end());
-    width = _AreaPaint->GetPaintTexture()->width();
-    height = _AreaPaint->GetPaintTexture()->height();
-    if (_Outline && _Outline->sprite())
-        if (auto lines = CopySpritePixels(*_Outline->sprite()); lines && lines->width() == width && lines->height() == height)
-            PaintingArchive::Compose(out, lines->GetRawTextureData());
-    return out;
+    const auto design = m_Design->GetRawTextureData();
+    return design.size() != painted.size() || std::memcmp(design.data(), painted.data(), painted.size()) != 0;
+}
+
+void BusModel::BakeOutline() {
+    auto tex = _AreaPaint ? _AreaPaint->GetPaintTexture() : nullptr;
+    if (!tex || !_Outline || !_Outline->sprite()) return;
+    auto lines = CopySpritePixels(*_Outline->sprite());
+    if (!lines || lines->width() != tex->width() || lines->height() != tex->height()) return;
+    PaintingArchive::Compose(tex->MutableRawTextureData(), lines->GetRawTextureData());
 }
 
 }  // namespace sr

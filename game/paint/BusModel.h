@@ -38,8 +38,11 @@ public:
     void initDino();
     void BindingAction();
     void EndAction();
-    // The painting as a picture with the outline laid over it; empty when nothing was painted.
-    std::vector<uint8_t> PaintedPicture(int& width, int& height) const;
+    // Something was painted on this visit.
+    bool Painted() const;
+    // Lays the outline into the canvas texture itself, so the bus that leaves looks like the bus
+    // on the conveyor wherever the texture is shown. The canvas is not painted again after.
+    void BakeOutline();
 
     void Start() override;
     void Update() override;

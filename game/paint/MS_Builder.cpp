@@ -6,6 +6,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/jobs/JobQueue.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tween.h"
@@ -98,11 +99,17 @@ void MS_Builder::SaveBus(const std::string& /*level*/) {
     if (m_SaveHandle) App::MgrLevel().Event_BeforeLoad.Remove(m_SaveHandle);
     m_SaveHandle = 0;
     if (!_AreaPaint) return;
-    App::MgrData()._BusBodyTex = _AreaPaint->GetPaintTexture();
-    if (!_CarModel) return;
-    int w = 0, h = 0;
-    std::vector<uint8_t> picture = _CarModel->PaintedPicture(w, h);
-    if (!picture.empty()) PaintingArchive::Save(picture, w, h, PaintingArchive::Folder());
+    auto tex = _AreaPaint->GetPaintTexture();
+    const bool painted = _CarModel && _CarModel->Painted();
+    if (_CarModel) _CarModel->BakeOutline();
+    App::MgrData()._BusBodyTex = tex;
+    if (!painted || !tex) return;
+    // The grown-ups' copy is encoded and written off the main thread, from a copy of the pixels.
+    auto pixels = std::make_shared<std::vector<uint8_t>>(tex->GetRawTextureData().begin(), tex->GetRawTextureData().end());
+    const int w = tex->width(), h = tex->height();
+    JobQueue::Submit(pixels, [pixels, w, h, folder = PaintingArchive::Folder()](const JobContext&) {
+        PaintingArchive::Save(*pixels, w, h, folder);
+    }, nullptr);
 }
 
 void MS_Builder::AdapterIphoneX() {

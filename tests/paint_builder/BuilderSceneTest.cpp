@@ -14,7 +14,9 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/core/Resources.h"
 #include "game/core/App.h"
+#include "game/driving/Bus.h"
 #include "game/core/MgrData.h"
 #include "game/core/MgrLevel.h"
 #include "game/paint/AreaPaint.h"
@@ -22,7 +24,9 @@
 #include "game/paint/BusModel.h"
 #include "game/paint/ColorBar.h"
 #include "game/paint/MS_Builder.h"
+#include "game/paint/PaintTextures.h"
 #include "game/paint/PaintingArchive.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/paint/Paster.h"
 
 namespace sr {
@@ -114,7 +118,11 @@ TEST_F(Builder, EachVisitPaintsAFreshCopyAndTheLastPaintedTextureReachesTheGameD
     EXPECT_EQ(b->_AreaPaint->_DrawMode(), AreaPaint::DrawMode::Pencil);
     PaintStroke();
     EXPECT_NE(Canvas(), Design());
-    const auto painted = Canvas();
+    // What leaves is the painting with the bus's outline laid in, as it looked on the conveyor.
+    auto painted = Canvas();
+    auto lines = CopySpritePixels(*b->_CarModel->_Outline->sprite());
+    ASSERT_TRUE(lines);
+    PaintingArchive::Compose(painted, lines->GetRawTextureData());
     Leave();
     ASSERT_EQ(App::MgrData()._BusBodyTex, first) << "the canvas texture itself, kept past its scene";
     auto kept = App::MgrData()._BusBodyTex->GetRawTextureData();
@@ -126,6 +134,21 @@ TEST_F(Builder, EachVisitPaintsAFreshCopyAndTheLastPaintedTextureReachesTheGameD
     EXPECT_NE(second, first);
     Leave("title");
     EXPECT_EQ(App::MgrData()._BusBodyTex, second);
+}
+
+TEST_F(Builder, ThePaintedBodyRidesOnTheExpeditionsBus) {
+    PaintStroke();
+    auto canvas = b->_AreaPaint->GetPaintTexture();
+    Leave("select_exp");
+    App::MgrData()._BusPre = Resources::LoadTemplate("Prefabs/bus-2");
+    Scene::Get().LoadScene("exp_meadow");
+    h->Frames(3);
+    Bus* bus = Scene::Get().FindObjectOfType<Bus>();
+    ASSERT_NE(bus, nullptr);
+    for (auto& body : {bus->_BodySR, bus->_BodyBG}) {
+        ASSERT_TRUE(body && body->sprite());
+        EXPECT_EQ(body->sprite()->texture, canvas);
+    }
 }
 
 TEST_F(Builder, LeavingWithAPaintedBusKeepsAPictureForGrownUps) {
