@@ -1,5 +1,6 @@
 #include "game/driving/Dino.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,31 +37,7 @@ constexpr float kSeatReach = 3.f;      // farther than this from the nearest fre
 
 float Distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// Until the bus's own code is in, the bus is found by its component's registered name.
-Bus* SceneBus() {
-    Bus* found = nullptr;
-    Scene::Get().ForEachEntity(
-        [&found](Entity& e) {
-            if (found) return;
-            for (const auto& c : e.components())
-                if (c->TypeName() == "Bus") found = static_cast<Bus*>(c.get());
-        },
-        false);
-    return found;
-}
-
-bool HasFreeSeat(const Bus& bus) {
-    for (const Ref<Platform>& s : bus._Seats)
-        if (s && s->IsFree()) return true;
-    return false;
-}
-
-// The driver's seat point moves to where this dinosaur's body fits behind the wheel.
-void FitDriverSeat(Bus& bus, int32_t dinoID) {
-    if (bus._Seats.empty() || !bus._Seats[0] || !bus._Seats[0]->_DinoPos || bus._DriverPos.empty()) return;
-    size_t i = dinoID >= 0 && dinoID <= 6 && size_t(dinoID) < bus._DriverPos.size() ? size_t(dinoID) : 0;
-    bus._Seats[0]->_DinoPos->transform().localPosition(bus._DriverPos[i]);
-}
+Bus* SceneBus() { return Scene::Get().FindObjectOfType<Bus>(); }
 
 template <class C>
 void Switch(const Ref<C>& c, bool on) {
@@ -79,6 +56,7 @@ void Dino::Reflect(Fields& f) {
     f("_HelloAudioName", _HelloAudioName);
     f.state("m_DinoState", m_DinoState);
     f.state("_Station", _Station);
+    f.state("_Bus", _Bus);
     f.state("_TargetPos", _TargetPos);
     f.state("OtherPlatform", OtherPlatform);
     f.state("SelfPlatform", SelfPlatform);
@@ -262,22 +240,49 @@ bool Dino::Guarded() const {
     return IsStationExitView() || (_Bus && _Bus->_ControlState() == Bus::ControlState::PlayerControl);
 }
 
-void Dino::OnTriggerEnter2D(Collider2D& other) {
-    if (m_DinoState != DinoState::Drag) return;
+Platform* Dino::TargetOf(Collider2D& other) const {
+    if (m_DinoState != DinoState::Drag) return nullptr;
     std::string_view wanted = _DinoType == DinoType::Person ? TagName::_Platform : TagName::_Seat;
-    if (!other.entity().CompareTag(wanted)) return;
-    Platform* target = other.entity().GetComponent<Platform>();
+    if (!other.entity().CompareTag(wanted)) return nullptr;
+    return other.entity().GetComponent<Platform>();
+}
+
+void Dino::OnTriggerEnter2D(Collider2D& other) {
+    Platform* target = TargetOf(other);
     if (!target) return;
+    if (std::find(m_Over.begin(), m_Over.end(), Ref<Platform>(target)) == m_Over.end()) m_Over.emplace_back(target);
     OtherPlatform = target;
     _isLose = false;
     m_Swith = target->_DinoID != Platform::kFree;
 }
 
 void Dino::OnTriggerExit2D(Collider2D& other) {
-    if (m_DinoState != DinoState::Drag) return;
-    std::string_view wanted = _DinoType == DinoType::Person ? TagName::_Platform : TagName::_Seat;
-    if (!other.entity().CompareTag(wanted) || !other.entity().GetComponent<Platform>()) return;
-    _isLose = true;
+    Platform* target = TargetOf(other);
+    if (!target) return;
+    std::erase_if(m_Over, [target](const Ref<Platform>& p) { return !p || p.get() == target; });
+    // Seat windows sit close together: sliding off one may still leave it over another.
+    if (m_Over.empty()) {
+        _isLose = true;
+        return;
+    }
+    OtherPlatform = m_Over.back();
+    m_Swith = OtherPlatform->_DinoID != Platform::kFree;
+}
+
+void Dino::PickNearestTarget() {
+    std::erase_if(m_Over, [](const Ref<Platform>& p) { return !p; });
+    if (m_Over.size() < 2) return;
+    Vec3 here = transform().position();
+    float best = 1e9f;
+    for (const Ref<Platform>& p : m_Over) {
+        Entity& point = p->_DinoPos ? *p->_DinoPos : p->entity();
+        float d = Distance2D(here, point.transform().position());
+        if (d < best) {
+            best = d;
+            OtherPlatform = p;
+        }
+    }
+    m_Swith = OtherPlatform->_DinoID != Platform::kFree;
 }
 
 void Dino::OnPress(bool isDown) {
@@ -307,6 +312,7 @@ void Dino::OnDragStart() {
         return;
     }
     m_isStartDrag = true;
+    m_Over.clear();
     _DinoState(DinoState::Drag);
     transform().SetParent(nullptr, true);
     if (_DinoType == DinoType::Person) {
@@ -335,6 +341,8 @@ void Dino::OnDrop() {
     m_isStartDrag = false;
     if (Guarded() || m_DinoState == DinoState::JumpOut || m_DinoState == DinoState::JumpIn) return;
     CloseDrag();
+    if (!_isLose) PickNearestTarget();
+    m_Over.clear();
     Platform* other = OtherPlatform.get();
     if (_DinoType == DinoType::Person) {
         if (_isLose || m_Swith) {
@@ -381,7 +389,7 @@ void Dino::OnClick() {
     if (_DinoType == DinoType::Head) {
         App::MgrAudio().Play("menu_select_1", false, 1, 1);
         Platform* seat = nullptr;
-        if (_Bus && HasFreeSeat(*_Bus))
+        if (_Bus && _Bus->CheckSeats())
             for (const Ref<Platform>& s : _Bus->_Seats)
                 if (s && s->IsFree()) {
                     seat = s.get();
@@ -389,7 +397,7 @@ void Dino::OnClick() {
                 }
         if (seat) {
             _DinoState(DinoState::JumpOut);
-            if (seat->_PlatformID == Platform::kDriverSeat) FitDriverSeat(*_Bus, _DinoID);
+            if (seat->_PlatformID == Platform::kDriverSeat) _Bus->ChangeDriverPos(_DinoID);
             RefreshPlatformData();
             seat->_DinoID = Platform::kReserved;
             JumpIn(*seat, DinoType::Head);
@@ -429,7 +437,7 @@ void Dino::JumpIn(Platform& platform, DinoType dinotype) {
         Switch(m_CirCo, false);
         _DinoState(DinoState::JumpIn);
         if (platform._DinoPos) transform().SetParent(&platform._DinoPos->transform(), true);
-        if (platform._PlatformID == Platform::kDriverSeat && _Bus) FitDriverSeat(*_Bus, _DinoID);
+        if (platform._PlatformID == Platform::kDriverSeat && _Bus) _Bus->ChangeDriverPos(_DinoID);
         _TargetPos = platform._DinoPos ? platform._DinoPos->transform().position() : platform.transform().position();
         Jump(_TargetPos);
         App::MgrTool().YieldMethod(entity(), _Time, [self, target] {
@@ -457,7 +465,7 @@ void Dino::JumpIn(Platform& platform, DinoType dinotype) {
 
 void Dino::Swith(Platform& platform, DinoType dinotype) {
     if (dinotype != DinoType::Head) return;
-    if (platform._PlatformID == Platform::kDriverSeat && _Bus) FitDriverSeat(*_Bus, _DinoID);
+    if (platform._PlatformID == Platform::kDriverSeat && _Bus) _Bus->ChangeDriverPos(_DinoID);
     if (platform._DinoPos) transform().SetParent(&platform._DinoPos->transform(), true);
     _TargetPos = platform._DinoPos ? platform._DinoPos->transform().position() : platform.transform().position();
     if (Dino* occupant = platform._Dino.get(); occupant && occupant != this) {
@@ -499,7 +507,7 @@ void Dino::AutoSelectSeat() { StartRoutine(IE_AutoSelectSeat()); }
 
 Routine Dino::IE_AutoSelectSeat() {
     co_await NextFrame();
-    if (!_Bus || !HasFreeSeat(*_Bus)) {
+    if (!_Bus || !_Bus->CheckSeats()) {
         JumpOut(_DinoType);
         co_return;
     }
@@ -507,13 +515,19 @@ Routine Dino::IE_AutoSelectSeat() {
     float dist[3] = {100, 101, 102};
     Vec3 here = transform().position();
     for (size_t i = 0; i < 3 && i < seats.size(); ++i)
-        if (seats[i] && seats[i]->IsFree()) dist[i] = Distance2D(here, seats[i]->transform().position());
+        if (seats[i] && seats[i]->IsFree()) {
+            // Measured to the point the dinosaur would sit on: seat entities may all share the bus's origin.
+            Entity& point = seats[i]->_DinoPos ? *seats[i]->_DinoPos : seats[i]->entity();
+            dist[i] = Distance2D(here, point.transform().position());
+        }
     size_t chosen;
-    if (dist[0] < dist[1] && dist[0] < dist[2]) {
+    // Ties go to the later seat; a hair's difference in the arithmetic is a tie.
+    constexpr float kTie = 1e-3f;
+    if (dist[0] < dist[1] - kTie && dist[0] < dist[2] - kTie) {
         chosen = 0;
-        FitDriverSeat(*_Bus, _DinoID);
+        _Bus->ChangeDriverPos(_DinoID);
     } else {
-        chosen = dist[1] < dist[2] ? 1 : 2;
+        chosen = dist[1] < dist[2] - kTie ? 1 : 2;
     }
     Platform* seat = chosen < seats.size() ? seats[chosen].get() : nullptr;
     if (!seat || !seat->_DinoPos) {

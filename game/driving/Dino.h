@@ -7,6 +7,7 @@
 //   dino.JumpIn(seat, Dino::DinoType::Head);     // a waiting dinosaur hops into a seat
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -103,6 +104,10 @@ private:
     void OnInvisible();
     // Dragging, dropping and tapping only work while the bus stands at an open station.
     bool Guarded() const;
+    // The platform or seat behind a trigger this drag may land on, or null.
+    Platform* TargetOf(Collider2D& other) const;
+    // Over several targets at the drop, the one whose point is nearest wins.
+    void PickNearestTarget();
     bool IsStationExitView() const;
     void SetSortingOrder(int order);
     void PlayOnce(const char* name, const char* then);
@@ -117,6 +122,7 @@ private:
     DinoState m_DinoState = DinoState::None;
     bool m_pressed = false;
     bool m_dragRefused = false;  // this press's drag began under the guard
+    std::vector<Ref<Platform>> m_Over;  // targets the drag overlaps now, last entered last
 };
 
 }  // namespace sr

@@ -11,6 +11,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/TweenScale.h"
+#include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIEventListener.h"
 #include "game/core/App.h"
 #include "game/core/MgrAudio.h"
@@ -26,18 +27,7 @@ SR_COMPONENT(Station);
 
 namespace {
 
-// Until the bus's own code is in, the bus is found by its component's registered name.
-Bus* SceneBus() {
-    Bus* found = nullptr;
-    Scene::Get().ForEachEntity(
-        [&found](Entity& e) {
-            if (found) return;
-            for (const auto& c : e.components())
-                if (c->TypeName() == "Bus") found = static_cast<Bus*>(c.get());
-        },
-        false);
-    return found;
-}
+Bus* SceneBus() { return Scene::Get().FindObjectOfType<Bus>(); }
 
 // The expedition's "the hand hint has been shown" flag, for scenes without an expedition root.
 bool g_fingerGuideShown = false;
@@ -64,6 +54,7 @@ void Station::Reflect(Fields& f) {
     f("_FingerGuiding", _FingerGuiding);
     f("_Platforms", _Platforms);
     f("_DinoIDs", _DinoIDs);
+    f.state("_Bus", _Bus);
     f.state("_DinoIDList", _DinoIDList);
     f.state("_PlatformList", _PlatformList);
     f.state("m_isExitView", m_isExitView);
@@ -98,7 +89,7 @@ void Station::Start() {
 
 void Station::_StationMode(StationMode mode) {
     if (mode == m_StationMode) return;
-    Rigidbody2D* rb = _Bus ? _Bus->GetComponent<Rigidbody2D>() : nullptr;
+    Rigidbody2D* rb = _Bus ? _Bus->body() : nullptr;
     if (mode == StationMode::EnterStation) {
         MgrTool::CloseGestures(true);
         if (rb) {
@@ -154,6 +145,8 @@ void Station::OpenPlatformSeat() {
         Vec3 at = body.transform().position();
         transform().position({at.x, at.y, 0});
     }
+    // Laid out in the camera's view now, before dinosaurs and the hand hint are put on it.
+    for (UIAnchor* a : entity().GetComponentsInChildren<UIAnchor>(true)) a->Apply();
     _StationMode(StationMode::EnterStation);
     if (_ExitButton) _ExitButton->transform().localScale(kZero);
     if (m_ExitButtonCo) m_ExitButtonCo->enabled(false);
@@ -295,8 +288,13 @@ Routine Station::IE_ExitStation() {
     if (_Bus)
         if (Collider2D* c = _Bus->GetComponent<Collider2D>()) c->enabled(true);
     _StationMode(StationMode::ExitStation);
-    co_await WaitForSeconds(1.5f);
+    if (_Bus) _Bus->RefreshDinoList();
+    co_await WaitForSeconds(0.5f);
+    if (_Bus) _Bus->_BusState(Bus::BusState::AutoPilot);
+    co_await WaitForSeconds(1.f);
     if (!_Bus) co_return;
+    _Bus->_BusState(Bus::BusState::LostController);
+    _Bus->_BusState(Bus::BusState::Idle);
     _Bus->_ControlState(Bus::ControlState::PlayerControl);
 }
 
