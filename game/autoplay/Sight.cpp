@@ -87,15 +87,14 @@ Sight Look() {
         s.bus = Vec2{(l + r) * 0.5f, y - radius * 1.6f};
         s.busHalfWidth = (r - l) * 0.5f + radius;
     }
-    // A dinosaur waits when it stands on a pad, away from the bus.
+    // A dinosaur waits when it stands on a pad; the pads float above the bus, clear of its seats.
     for (const SeenPicture* d : dinos) {
         bool onPad = false;
         for (const SeenPicture* pad : pads)
             if (std::abs(d->origin.x - pad->centre().x) < pad->width() * 0.6f && d->origin.y < pad->bottom &&
                 d->origin.y > pad->top - pad->height() * 3)
                 onPad = true;
-        bool inBus = s.bus && std::abs(d->origin.x - s.bus->x) < s.busHalfWidth;
-        if (onPad && !inBus) s.waiting.push_back(d);
+        if (onPad) s.waiting.push_back(d);
     }
 
     if (s.yes && s.no) s.place = Place::Confirm;
