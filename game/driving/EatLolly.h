@@ -4,6 +4,7 @@
 // is eaten up.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +14,7 @@ namespace sr {
 
 class SpriteRenderer;
 class Collider2D;
+class Platform;
 
 class EatLolly : public Component {
 public:
@@ -26,6 +28,7 @@ public:
 
 private:
     void OnSeatEnter(Collider2D& other);
+    std::vector<std::pair<Ref<Platform>, float>> m_Bitten;  // seats that bit lately, and when
 };
 
 }  // namespace sr

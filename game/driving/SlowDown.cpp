@@ -57,7 +57,7 @@ void SlowDown::OnTriggerStay2D(Collider2D& other) {
     if (rb) rb->drag(1);
     Ref<SlowDown> self(*this);
     Ref<Bus> busRef(*bus);
-    App::MgrTool().YieldMethod(1.2f, [self, busRef] {
+    App::MgrTool().YieldMethod(entity(), 1.2f, [self, busRef] {
         if (self && busRef) self->OpenView(*busRef);
     });
 }

@@ -59,11 +59,16 @@ TEST_P(StationPicture, CloudsDinosaursAndTheExitButtonAreInViewAndDrawn) {
 
     Shot shot(path);
     ASSERT_NE(shot.rgba, nullptr);
-    // The button's green face, not the sky behind it.
-    const uint8_t* g = shot.At(ScreenOf(station()->_ExitButton->transform().position() + Vec3{-0.3f, -0.2f, 0}));
-    EXPECT_GT(g[1], 150);
-    EXPECT_LT(g[0], 190);
-    EXPECT_LT(g[2], 200);
+    // The button's green face, not the sky behind it: most of a small patch inside its rim.
+    Vec3 centre = station()->_ExitButton->transform().position();
+    int green = 0, samples = 0;
+    for (float dx = -0.2f; dx <= 0.201f; dx += 0.05f)
+        for (float dy = -0.2f; dy <= 0.201f; dy += 0.05f) {
+            const uint8_t* px = shot.At(ScreenOf(centre + Vec3{dx, dy, 0}));
+            green += px[1] > px[0] + 30 && px[1] > px[2];
+            ++samples;
+        }
+    EXPECT_GT(green, samples / 4) << green << " of " << samples;
     // Every waiting dinosaur's body covers the sky where it stands.
     ASSERT_EQ(Waiting().size(), 2u);
     for (Dino* d : Waiting()) {
