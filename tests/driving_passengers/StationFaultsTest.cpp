@@ -100,7 +100,7 @@ TEST_F(BackAtAStop, YesLeavesForTheTitleCleanly) {
         SCOPED_TRACE(duringExit);
         Start(0);
         std::vector<std::string> loads;
-        App::MgrLevel().Event_BeforeLoad.Add([&loads](std::string name) { loads.push_back(name); });
+        EngineHarness::Keep(App::MgrLevel().Event_BeforeLoad.Connect([&loads](std::string name) { loads.push_back(name); }));
         ASSERT_TRUE(OpenStation());
         if (duringExit) {
             Tap(station()->_ExitButton->transform().position());
