@@ -37,8 +37,6 @@ constexpr float kSeatReach = 3.f;      // farther than this from the nearest fre
 
 float Distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-Bus* SceneBus() { return Scene::Get().FindObjectOfType<Bus>(); }
-
 template <class C>
 void Switch(const Ref<C>& c, bool on) {
     if (c) c->enabled(on);
@@ -157,7 +155,7 @@ void Dino::_DinoState(DinoState state) {
 // --- set-up ---
 
 void Dino::Start() {
-    _Bus = SceneBus();
+    _Bus = Station::SceneBus();
     if (!_DinoAni) _DinoAni = GetComponent<SkeletonAnimation>();
     m_CirCo = GetComponent<CircleCollider2D>();
     m_PolCo = GetComponent<PolygonCollider2D>();

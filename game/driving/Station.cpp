@@ -15,9 +15,11 @@
 #include "engine/ui/UIEventListener.h"
 #include "game/core/App.h"
 #include "game/core/MgrAudio.h"
+#include "game/core/MgrScene.h"
 #include "game/core/MgrTool.h"
 #include "game/driving/Bus.h"
 #include "game/driving/Dino.h"
+#include "game/driving/Mgr_Exp.h"
 #include "game/driving/Platform.h"
 #include "game/menus/Detection.h"
 
@@ -27,25 +29,15 @@ SR_COMPONENT(Station);
 
 namespace {
 
-Bus* SceneBus() { return Scene::Get().FindObjectOfType<Bus>(); }
-
-// The expedition's "the hand hint has been shown" flag, for scenes without an expedition root.
-bool g_fingerGuideShown = false;
-std::string g_fingerGuideScene;
-
-bool& FingerGuideShown() {
-    const std::string& scene = Scene::Get().activeSceneName();
-    if (scene != g_fingerGuideScene) {
-        g_fingerGuideScene = scene;
-        g_fingerGuideShown = false;
-    }
-    return g_fingerGuideShown;
-}
-
 constexpr Vec3 kZero{0, 0, 0};
 constexpr Vec3 kOne{1, 1, 1};
 
 }  // namespace
+
+Bus* Station::SceneBus() {
+    if (auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene()); exp && exp->_Bus) return exp->_Bus.get();
+    return Scene::Get().FindObjectOfType<Bus>();
+}
 
 void Station::Reflect(Fields& f) {
     f("_StationID", _StationID);
@@ -197,9 +189,10 @@ void Station::PlaceOne() {
         p->_DinoID = Platform::kReserved;  // taken at once, before the dinosaur arrives
         p->InitDino(dinoID);
         if (_StationID == 1 && _FingerGuiding) {
-            bool& shown = FingerGuideShown();
-            if (!shown) {
-                shown = true;
+            // Once per expedition; a scene without an expedition root shows it at every first stop.
+            auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene());
+            if (!exp || !exp->_FirstShowFingerGuiding) {
+                if (exp) exp->_FirstShowFingerGuiding = true;
                 _FingerGuiding->transform().localPosition(p->transform().localPosition());
                 Ref<Entity> guide = _FingerGuiding;
                 App::MgrTool().YieldMethod(entity(), 1.2f, [guide] {

@@ -54,6 +54,9 @@ public:
     // The exit button's press; ignored unless the station is open.
     void OnClickExit();
 
+    // The expedition's bus (Mgr_Exp._Bus), or in a scene without one the bus it holds.
+    static Bus* SceneBus();
+
     Routine IE_ShowPlatform();
     Routine IE_ExitStation();
 

@@ -1,7 +1,7 @@
 #pragma once
 // A bus stop in the real engine: a road tagged "Land", an approach area (SlowDown) with its
-// stop mark, a perspective main camera that follows, a UI root with the back key, and a bus
-// from its "bus-N" template rolling in. Touches go through the input layer at the screen
+// stop mark, a perspective main camera that follows, a UI root with the back key, and the
+// expedition root that makes the selected bus from its "bus-N" template, rolling in. Touches go through the input layer at the screen
 // points where things are drawn, as a child's finger would.
 #include <gtest/gtest.h>
 
@@ -15,10 +15,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "game/core/App.h"
+#include "game/core/MgrData.h"
 #include "game/core/MgrPrefab.h"
 #include "game/driving/Bus.h"
 #include "game/driving/CameraFollow.h"
 #include "game/driving/Dino.h"
+#include "game/driving/Mgr_Exp.h"
 #include "game/driving/Platform.h"
 #include "game/driving/SlowDown.h"
 #include "game/driving/Station.h"
@@ -34,10 +36,12 @@ inline EngineOptions StationOptions(int width = 1024, int height = 768) {
 }
 
 // The stop mark sits at `markX`; the approach area covers the road from x = -4 to markX + 6.
-inline std::string StopScene(float markX) {
+// The expedition root makes the selected bus at `busX`.
+inline std::string StopScene(float markX, float busX) {
     std::string mark = std::to_string(markX);
     std::string area = std::to_string((markX + 2) / 2);
     std::string width = std::to_string(markX + 10);
+    std::string start = "[" + std::to_string(busX) + ", 1.1, 0]";
     return R"({ "entities": [
   {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
    "components": [{"type": "Camera", "fieldOfView": 42}, {"type": "UIEventCamera"}, {"type": "CameraFollow"}]},
@@ -48,13 +52,18 @@ inline std::string StopScene(float markX) {
                   {"type": "SlowDown", "_StationID": 1, "_StopPos": {"ref": 4}}]},
   {"id": 4, "name": "StopMark", "transform": {"position": [)" + mark + R"(, 0, 0]}},
   {"id": 5, "name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot"}]},
-  {"id": 6, "name": "Back", "components": [{"type": "QuitApp", "_BackType": "EXP"}]}
+  {"id": 6, "name": "Back", "components": [{"type": "QuitApp", "_BackType": "EXP"}]},
+  {"id": 7, "name": "Expedition", "components": [{"type": "Mgr_Exp", "_BusPos": {"ref": 8},
+   "_BusInitPos": [)" + start + "," + start + "," + start + "," + start + "," + start + "," + start + R"(],
+   "_ViewOffestY": [1.2, 1.2, 1.2, 1.2, 1.2, 1.2]}]},
+  {"id": 8, "name": "BusPos"}
 ] })";
 }
 
 class StationScene : public ::testing::Test {
 protected:
     std::unique_ptr<EngineHarness> h;
+    Mgr_Exp* exp = nullptr;
     Bus* bus = nullptr;
     SlowDown* stop = nullptr;
 
@@ -63,16 +72,16 @@ protected:
         App::ResetForTests();
     }
 
-    // The scene and bus-N on the road at x, rolling towards the mark.
+    // The scene, whose expedition root puts bus-N on the road at x, rolling towards the mark.
     void Start(int busId = 0, float busX = 0, float markX = 3, EngineOptions options = StationOptions()) {
         App::ResetForTests();
         h = std::make_unique<EngineHarness>(options);
-        h->LoadScene(StopScene(markX));
-        App::MgrPrefab().Create("bus-" + std::to_string(busId), Vec3{busX, 1.1f, 0},
-                                [this](Entity& go) { bus = go.GetComponent<Bus>(); }, PrefabFrom::Auto);
+        App::MgrData()._Bus = BusData(busId);
+        h->LoadScene(StopScene(markX, busX));
+        exp = Scene::Get().FindObjectOfType<Mgr_Exp>();
+        ASSERT_NE(exp, nullptr);
+        bus = exp->_Bus.get();
         ASSERT_NE(bus, nullptr);
-        bus->_ViewOffestY = 1.2f;  // what the expedition gives every bus
-        Camera::main()->GetComponent<CameraFollow>()->_Target = bus->_Body;
         stop = Scene::Get().FindObjectOfType<SlowDown>();
         ASSERT_NE(stop, nullptr);
     }

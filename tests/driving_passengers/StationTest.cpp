@@ -115,5 +115,37 @@ TEST_F(StationScene, TheExitHandsTheBusBackAndTheViewGoesOnceTheBusLeaves) {
     EXPECT_EQ(boarding->entity().parent(), bus->_Seats[1]->_DinoPos.get());
 }
 
+// The hand hint shows over the first dinosaur at the first stop, and only once in an
+// expedition: a bus that comes back to the stop gets a new view without it.
+TEST_F(StationScene, TheHandHintShowsOncePerExpedition) {
+    Start(0);
+    ASSERT_TRUE(OpenStation());
+    Station* first = station();
+    ASSERT_TRUE(first->_FingerGuiding);
+    EXPECT_TRUE(first->_FingerGuiding->activeSelf());
+    EXPECT_TRUE(exp->_FirstShowFingerGuiding);
+    Vec3 hint = first->_FingerGuiding->transform().position();
+    bool overADinosaur = false;
+    for (Dino* d : Waiting()) overADinosaur |= std::fabs(d->transform().position().x - hint.x) < 0.3f;
+    EXPECT_TRUE(overADinosaur);
+
+    h->Seconds(0.7);
+    Tap(first->_ExitButton->transform().position());
+    h->Seconds(3);
+    Ref<Station> gone(*first);
+    Vec2 at = ScreenOf(bus->transform().position() + Vec3{2.5f, 0, 0});
+    h->Down(0, at.x, at.y);
+    for (int i = 0; i < 400 && gone; ++i) h->Frame();
+    h->Up(0, at.x, at.y);
+    ASSERT_FALSE(gone);
+
+    // Back before the mark: the stop takes the bus again.
+    bus->transform().position({0, 1.1f, 0});
+    bus->body()->velocity({0, 0});
+    ASSERT_TRUE(OpenStation());
+    EXPECT_NE(station(), nullptr);
+    EXPECT_FALSE(station()->_FingerGuiding->activeSelf());
+}
+
 }  // namespace
 }  // namespace sr::test
