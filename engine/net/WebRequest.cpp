@@ -78,6 +78,26 @@ void Complete(WebRequest::Transfer& t, CURL* easy, CURLcode code) {
     }
 }
 
+// The schemes a request may start on, and where each may be redirected to: https never
+// falls back to plain http, and nothing is redirected into local files.
+struct SchemeRule {
+    std::string_view scheme;
+    const char* redirects;  // libcurl's list; "" follows no redirect
+};
+constexpr SchemeRule kSchemes[] = {{"https", "https"}, {"http", "http,https"}, {"file", ""}};
+
+const SchemeRule* RuleFor(std::string_view url) {
+    auto colon = url.find("://");
+    if (colon == std::string_view::npos) return nullptr;
+    std::string scheme(url.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const SchemeRule& r : kSchemes)
+        if (r.scheme == scheme) return &r;
+    return nullptr;
+}
+
+bool HasAllowedScheme(std::string_view url) { return RuleFor(url) != nullptr; }
+
 // The whole transfer, on a worker. A multi handle polled in short turns lets a cancelled
 // transfer stop (and close its connection) at once.
 void Run(WebRequest::Transfer& t, const JobContext& job) {
@@ -96,9 +116,11 @@ void Run(WebRequest::Transfer& t, const JobContext& job) {
         return;
     }
     curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    const SchemeRule* rule = RuleFor(t.url);  // checked before the job started
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");  // never into local files
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, rule && *rule->redirects ? rule->redirects : "https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, rule && *rule->redirects ? 1L : 0L);
+    if (!t.options.trustedCertificates.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t.options.trustedCertificates.c_str());
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -132,13 +154,6 @@ void Run(WebRequest::Transfer& t, const JobContext& job) {
     curl_multi_cleanup(multi);
 }
 
-bool HasAllowedScheme(std::string_view url) {
-    auto colon = url.find("://");
-    if (colon == std::string_view::npos) return false;
-    std::string scheme(url.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme == "http" || scheme == "https" || scheme == "file";
-}
 
 bool HasControlCharacters(std::string_view url) {
     return std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });

@@ -29,6 +29,9 @@ struct WebRequestOptions {
     double timeoutSeconds = 30;         // the whole transfer, connection included
     double connectTimeoutSeconds = 10;
     size_t maxBytes = 64u << 20;        // a longer body is cut off and reported as an error
+    // A PEM file of the certificate authorities to trust instead of the system's (a host with a
+    // private certificate); empty: the system's.
+    std::string trustedCertificates;
 };
 
 class WebRequest : public AsyncOperation {
@@ -36,6 +39,8 @@ public:
     using Callback = std::function<void(WebRequest&)>;
 
     // Starts a GET. Addresses other than http, https and file are refused (done with an error).
+    // Redirects are followed from http to http or https and from https to https only; a file
+    // address follows none.
     static std::shared_ptr<WebRequest> Get(std::string url, WebRequestOptions options = {},
                                            Callback onDone = {});
     // The copy kept by WebCache for this address and version, or a download that fills it.
