@@ -24,10 +24,14 @@ constexpr const char* kFullscreenKey = "WindowFullscreen";
 constexpr Uint32 kCursorHideMs = 3000;
 // Touch ids for game code: the smallest free number, shared with the mouse (always 0),
 // so the first finger is 0 as on a phone.
-std::map<SDL_FingerID, int> g_fingers;
+struct Finger {
+    int id;
+    float x, y;  // where it was last seen, in pixels
+};
+std::map<SDL_FingerID, Finger> g_fingers;
 int FreeFingerId(bool mouseDown) {
     std::set<int> used;
-    for (auto& [f, id] : g_fingers) used.insert(id);
+    for (auto& [f, finger] : g_fingers) used.insert(finger.id);
     if (mouseDown) used.insert(0);
     int id = 0;
     while (used.count(id)) ++id;
@@ -230,17 +234,17 @@ void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
                         RefreshSize();
                         NoteWindowedSize();
                         break;
-                    case SDL_WINDOWEVENT_MINIMIZED: Engine::Get().SetPaused(PauseReason::Minimised, true); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: Pause(PauseReason::Minimised, input); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED: Engine::Get().SetPaused(PauseReason::Minimised, false); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: Engine::Get().SetPaused(PauseReason::Unfocused, true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: Pause(PauseReason::Unfocused, input); break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::Get().SetPaused(PauseReason::Unfocused, false); break;
                     default: break;
                 }
                 break;
             // A phone sends the app to the background and brings it back.
             case SDL_APP_WILLENTERBACKGROUND:
-            case SDL_APP_DIDENTERBACKGROUND: Engine::Get().SetPaused(PauseReason::Background, true); break;
+            case SDL_APP_DIDENTERBACKGROUND: Pause(PauseReason::Background, input); break;
             case SDL_APP_DIDENTERFOREGROUND: Engine::Get().SetPaused(PauseReason::Background, false); break;
             case SDL_KEYDOWN: {
                 if (ev.key.repeat) break;
@@ -257,12 +261,14 @@ void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 m_mouseDown = true;
-                input({InputEvent::Type::Down, 0, float(ev.button.x) * scaleX, float(ev.button.y) * scaleY, 0});
+                m_mouseX = float(ev.button.x) * scaleX, m_mouseY = float(ev.button.y) * scaleY;
+                input({InputEvent::Type::Down, 0, m_mouseX, m_mouseY, 0});
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID) UpdateCursor(true);
                 if (ev.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown) break;
-                input({InputEvent::Type::Move, 0, float(ev.motion.x) * scaleX, float(ev.motion.y) * scaleY, 0});
+                m_mouseX = float(ev.motion.x) * scaleX, m_mouseY = float(ev.motion.y) * scaleY;
+                input({InputEvent::Type::Move, 0, m_mouseX, m_mouseY, 0});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || !m_mouseDown) break;
@@ -270,21 +276,22 @@ void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
                 input({InputEvent::Type::Up, 0, float(ev.button.x) * scaleX, float(ev.button.y) * scaleY, 0});
                 break;
             case SDL_FINGERDOWN: {
-                int id = FreeFingerId(m_mouseDown);
-                g_fingers[ev.tfinger.fingerId] = id;
-                input({InputEvent::Type::Down, id, ev.tfinger.x * float(m_width), ev.tfinger.y * float(m_height), 0});
+                Finger f{FreeFingerId(m_mouseDown), ev.tfinger.x * float(m_width), ev.tfinger.y * float(m_height)};
+                g_fingers[ev.tfinger.fingerId] = f;
+                input({InputEvent::Type::Down, f.id, f.x, f.y, 0});
                 break;
             }
             case SDL_FINGERMOTION: {
                 auto it = g_fingers.find(ev.tfinger.fingerId);
                 if (it == g_fingers.end()) break;
-                input({InputEvent::Type::Move, it->second, ev.tfinger.x * float(m_width), ev.tfinger.y * float(m_height), 0});
+                it->second.x = ev.tfinger.x * float(m_width), it->second.y = ev.tfinger.y * float(m_height);
+                input({InputEvent::Type::Move, it->second.id, it->second.x, it->second.y, 0});
                 break;
             }
             case SDL_FINGERUP: {
                 auto it = g_fingers.find(ev.tfinger.fingerId);
                 if (it == g_fingers.end()) break;
-                int id = it->second;
+                int id = it->second.id;
                 g_fingers.erase(it);
                 input({InputEvent::Type::Up, id, ev.tfinger.x * float(m_width), ev.tfinger.y * float(m_height), 0});
                 break;
@@ -293,6 +300,16 @@ void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
         }
     }
     UpdateCursor(false);
+}
+
+void Window::Pause(PauseReason reason, const std::function<void(const InputEvent&)>& input) {
+    // A finger held as the app goes away is never seen lifted: lift it here, so nothing is
+    // still pressed (a bus still driving) when the game comes back.
+    for (auto& [sdlId, f] : g_fingers) input({InputEvent::Type::Up, f.id, f.x, f.y, 0});
+    g_fingers.clear();
+    if (m_mouseDown) input({InputEvent::Type::Up, 0, m_mouseX, m_mouseY, 0});
+    m_mouseDown = false;
+    Engine::Get().SetPaused(reason, true);
 }
 
 void Window::NoteWindowedSize() {

@@ -55,6 +55,8 @@ private:
     int m_width = 0, m_height = 0;
     uint32_t m_textureFormat = 0;
     bool m_mouseDown = false;
+    float m_mouseX = 0, m_mouseY = 0;  // where the held mouse button was last seen
+    void Pause(PauseReason reason, const std::function<void(const InputEvent&)>& input);
     bool m_remember = false, m_cursorHidden = false;
     int m_windowedWidth = 0, m_windowedHeight = 0;
     uint32_t m_lastMotion = 0;

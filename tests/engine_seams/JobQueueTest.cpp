@@ -132,16 +132,30 @@ TEST_F(JobQueueTest, NetworkWorkIsNeverWaitedForAndLocalWorkPassesIt) {
     EXPECT_TRUE(networkDone);
 }
 
-// The game binary, a bundle build under a fixed step: the background reads of the splash's
-// and the logo's bundles complete on the same frames in every run, so the traces match.
-TEST(DeterministicLoads, TwoBundleRunsWriteTheSameTrace) {
-    const fs::path dir = fs::temp_directory_path() / ("sr-seams-trace-" + std::to_string(::getpid()));
+// The game binary, a bundle build under a fixed step: the background reads of the start's
+// bundles, and the bus selection streamed through the download cache after a tap on Play,
+// complete on the same frames in every run, so the traces match line for line.
+struct GameRun {
+    const char* name;
+    const char* args;
+    const char* input;  // JSON lines, or ""
+    const char* reaches;
+};
+void PrintTo(const GameRun& r, std::ostream* os) { *os << r.name; }
+
+class DeterministicLoads : public ::testing::TestWithParam<GameRun> {};
+
+TEST_P(DeterministicLoads, TwoBundleRunsWriteTheSameTrace) {
+    const GameRun& r = GetParam();
+    const fs::path dir = fs::temp_directory_path() / ("sr-seams-trace-" + std::to_string(::getpid()) + r.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
+    std::ofstream(dir / "input.jsonl") << r.input;
     auto run = [&](int n) {
         std::ostringstream cmd;
-        cmd << '"' << SR_GAME_BINARY << "\" --headless --step 0.0166667 --seed 3 --quit-after 7"
-            << " --set App._AssetType=Bundle --prefs \"" << (dir / ("prefs" + std::to_string(n))).string() << "\""
+        cmd << '"' << SR_GAME_BINARY << "\" --headless --step 0.0166667 --seed 3 " << r.args
+            << " --set App._AssetType=Bundle --input \"" << (dir / "input.jsonl").string() << "\""
+            << " --prefs \"" << (dir / ("prefs" + std::to_string(n))).string() << "\""
             << " --trace \"" << (dir / ("trace" + std::to_string(n) + ".jsonl")).string() << "\" > /dev/null 2>&1";
         EXPECT_EQ(std::system(cmd.str().c_str()), 0) << cmd.str();
         std::ifstream in(dir / ("trace" + std::to_string(n) + ".jsonl"));
@@ -150,10 +164,20 @@ TEST(DeterministicLoads, TwoBundleRunsWriteTheSameTrace) {
         return all.str();
     };
     const std::string first = run(1), second = run(2);
-    ASSERT_NE(first.find("\"name\":\"logo\""), std::string::npos) << first;
+    ASSERT_NE(first.find(std::string("\"name\":\"") + r.reaches + "\""), std::string::npos) << first;
     EXPECT_EQ(first, second);
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bundle, DeterministicLoads,
+    ::testing::Values(GameRun{"FromTheStart", "--quit-after 7", "", "logo"},
+                      // Play sits at the bottom right of the 1024 x 768 title and wakes after 3 s.
+                      GameRun{"TitleToBusSelection", "--scene title --quit-after 7.5",
+                          "{\"t\":3.5,\"type\":\"down\",\"id\":0,\"x\":849,\"y\":603}\n"
+                          "{\"t\":3.6,\"type\":\"up\",\"id\":0,\"x\":849,\"y\":603}\n",
+                          "selectbus"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sr

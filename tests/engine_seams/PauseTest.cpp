@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace sr {
 namespace {
@@ -116,6 +117,32 @@ TEST(Pause, WindowAndAppEventsStopTimeRoutinesAndSoundUntilAllAreUndone) {
     EXPECT_EQ(h.TraceEvents("pause").size(), 2u);
     EXPECT_EQ(h.TraceEvents("resume").size(), 2u);
     EXPECT_NE(h.TraceEvents("pause")[0].find("\"minimised\""), std::string::npos) << h.TraceEvents("pause")[0];
+}
+
+// A finger held down as the app goes away is lifted, so nothing is still pressed on return.
+TEST(Pause, HeldFingersAreLiftedAndTheGameComesBackWithNothingPressed) {
+    EngineHarness h;
+    h.Frame();
+    SDL_Event down{};
+    down.type = SDL_FINGERDOWN;
+    down.tfinger.fingerId = 7;
+    down.tfinger.x = 0.75f;
+    down.tfinger.y = 0.5f;
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    h.Frames(2);
+    ASSERT_EQ(Input::fingersDown(), 1);
+    Send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    h.Frames(3);
+    Send(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    h.Frames(2);
+    EXPECT_FALSE(Engine::Get().paused());
+    EXPECT_EQ(Input::fingersDown(), 0);
+    // The finger's own lift, when it finally comes, changes nothing.
+    SDL_Event up = down;
+    up.type = SDL_FINGERUP;
+    ASSERT_EQ(SDL_PushEvent(&up), 1);
+    h.Frames(2);
+    EXPECT_EQ(Input::fingersDown(), 0);
 }
 
 }  // namespace
