@@ -16,19 +16,20 @@ public:
     using Members = std::vector<Member>;
     enum class Kind { Null, Bool, Int, Float, String, Array, Object };
 
-    Value() = default;
-    Value(std::nullptr_t) {}
-    Value(bool v) : m_v(v) {}
-    Value(int v) : m_v(int64_t(v)) {}
-    Value(int64_t v) : m_v(v) {}
-    Value(double v) : m_v(v) {}
-    Value(float v) : m_v(double(v)) {}
-    Value(const char* v) : m_v(std::string(v)) {}
-    Value(std::string v) : m_v(std::move(v)) {}
-    Value(std::string_view v) : m_v(std::string(v)) {}
-    Value(Array v) : m_v(std::move(v)) {}
-    static Value MakeObject() { Value v; v.m_v = Members{}; return v; }
-    static Value MakeArray() { Value v; v.m_v = Array{}; return v; }
+    // Defined below, once Member is complete (clang checks the variant's types eagerly).
+    Value();
+    Value(std::nullptr_t);
+    Value(bool v);
+    Value(int v);
+    Value(int64_t v);
+    Value(double v);
+    Value(float v);
+    Value(const char* v);
+    Value(std::string v);
+    Value(std::string_view v);
+    Value(Array v);
+    static Value MakeObject();
+    static Value MakeArray();
 
     Kind kind() const { return Kind(m_v.index()); }
     bool IsNull() const { return kind() == Kind::Null; }
@@ -53,7 +54,7 @@ public:
     const Value* Find(std::string_view key) const;
     Value* Find(std::string_view key);
     Value& operator[](std::string_view key);
-    void Set(std::string_view key, Value v) { (*this)[key] = std::move(v); }
+    void Set(std::string_view key, Value v);
     // Arrays.
     void Push(Value v);
     size_t Size() const;
@@ -70,5 +71,28 @@ struct Value::Member {
     Value value;
     bool operator==(const Member&) const = default;
 };
+
+inline Value::Value() = default;
+inline void Value::Set(std::string_view key, Value v) { (*this)[key] = std::move(v); }
+inline Value::Value(std::nullptr_t) {}
+inline Value::Value(bool v) : m_v(v) {}
+inline Value::Value(int v) : m_v(int64_t(v)) {}
+inline Value::Value(int64_t v) : m_v(v) {}
+inline Value::Value(double v) : m_v(v) {}
+inline Value::Value(float v) : m_v(double(v)) {}
+inline Value::Value(const char* v) : m_v(std::string(v)) {}
+inline Value::Value(std::string v) : m_v(std::move(v)) {}
+inline Value::Value(std::string_view v) : m_v(std::string(v)) {}
+inline Value::Value(Array v) : m_v(std::move(v)) {}
+inline Value Value::MakeObject() {
+    Value v;
+    v.m_v = Members{};
+    return v;
+}
+inline Value Value::MakeArray() {
+    Value v;
+    v.m_v = Array{};
+    return v;
+}
 
 }  // namespace sr
