@@ -225,7 +225,9 @@ TEST_F(AdPanel, ServerFaultsLeaveAWorkingButtonAndOneLineEach) {
         const char* logged;
     };
     // A PNG header that claims 100000 x 100000 pixels.
-    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 33);
+    const unsigned char hugeHeader[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0, 8, 6, 0, 0, 0};
+    const std::string huge(reinterpret_cast<const char*>(hugeHeader), sizeof hugeHeader);
     const std::string good = Config("[3]", Item(3));
     const Case cases[] = {
         {"404", LocalHttpServer::Route::Answer(404, "no"), "", "no promotion configuration"},
