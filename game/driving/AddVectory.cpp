@@ -8,6 +8,7 @@
 #include "game/core/MgrAudio.h"
 #include "game/core/MgrTool.h"
 #include "game/driving/Bus.h"
+#include "game/driving/Mgr_Exp.h"
 
 namespace sr {
 
@@ -21,7 +22,8 @@ void AddVectory::Reflect(Fields& f) {
 }
 
 void AddVectory::Start() {
-    m_Bus = Scene::Get().FindObjectOfType<Bus>();
+    if (auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene())) m_Bus = exp->_Bus;
+    if (!m_Bus) m_Bus = Scene::Get().FindObjectOfType<Bus>();
     if (!_Trigger) return;
     m_Collider = _Trigger->GetComponent<Collider2D>();
     auto& relay = Collider2DEvent::Get(*_Trigger);

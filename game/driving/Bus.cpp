@@ -5,7 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Engine.h"
-#include "engine/core/Document.h"
+#include "engine/core/Document.h"  // ReadField
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -33,6 +33,7 @@
 #include "game/core/MgrTool.h"
 #include "game/driving/CameraFollow.h"
 #include "game/driving/Dino.h"
+#include "game/driving/Mgr_Exp.h"
 #include "game/driving/Platform.h"
 
 namespace sr {
@@ -566,12 +567,8 @@ Routine Bus::IE_OnClickHorn() {
 // --- balloon lift ---
 
 void Bus::SetLiftUpDone() {
-    // The expedition's flag that a lift is in progress; other scene roots have none.
-    Component& root = App::MgrScene();
-    if (root.TypeName() != "Mgr_Exp") return;
-    Value v = Value::MakeObject();
-    v["_LiftUp"] = Value(false);
-    ApplyFields(root, v, "Bus");
+    // Only an expedition has a lift in progress; other scene roots have no such flag.
+    if (auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene())) exp->_LiftUp = false;
 }
 
 void Bus::BusLiftUp() {

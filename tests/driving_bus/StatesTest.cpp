@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "game/core/MgrAudio.h"
 #include "game/core/MgrData.h"
+#include "game/driving/Mgr_Exp.h"
 #include "game/driving/Platform.h"
 
 namespace sr::test {
@@ -290,6 +291,35 @@ TEST_F(BusScene, AMissingDriverTemplateIsLoggedAndTheBusStillDrives) {
     EXPECT_EQ(bus->m_WheelsJoint.size(), 2u) << "the suspension is still the bus's to change";
     Hold(200, 2);
     EXPECT_GT(X(), 4);
+}
+
+// Under an expedition's root the lift also clears the expedition's "lift in progress" flag.
+TEST_F(BusScene, TheLastBalloonGoneEndsTheExpeditionsLift) {
+    App::ResetForTests();
+    h = std::make_unique<EngineHarness>(DrivingOptions());
+    App::MgrData()._Bus = BusData(2);
+    h->LoadScene(R"({ "entities": [
+      {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+       "components": [{"type": "Camera", "fieldOfView": 40}, {"type": "CameraFollow"}]},
+      {"id": 2, "name": "Road", "tag": "Land", "components": [{"type": "BoxCollider2D", "size": [400, 2], "offset": [0, -1]}]},
+      {"id": 3, "name": "BusPos"},
+      {"id": 4, "name": "Mgr_Exp", "components": [{"type": "Mgr_Exp", "_BusPos": {"ref": 3},
+        "_BusInitPos": [[0, 1.1, 0], [0, 1.1, 0], [0, 1.1, 0], [0, 1.1, 0], [0, 1.1, 0], [0, 1.1, 0]]}]}
+    ]})");
+    auto* exp = Scene::Get().FindObjectOfType<Mgr_Exp>();
+    ASSERT_NE(exp, nullptr);
+    ASSERT_TRUE(exp->_Bus);
+    bus = exp->_Bus.get();
+    EXPECT_EQ(bus->_BusID, 2);
+    h->Seconds(1);
+    Entity* balloon = Entity::Create("Balloon", bus->_QiQiuPos.get());
+    exp->_LiftUp = true;
+    bus->BusLiftUp();
+    h->Seconds(1);
+    EXPECT_TRUE(exp->_LiftUp);
+    Destroy(balloon);
+    h->Frames(2);
+    EXPECT_FALSE(exp->_LiftUp);
 }
 
 }  // namespace
