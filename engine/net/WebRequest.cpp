@@ -188,8 +188,8 @@ std::string BundleNameOf(std::string_view url) {
 }
 
 bool IsFileAddress(std::string_view url) {
-    return url.size() >= 7 && std::equal(url.begin(), url.begin() + 7, "file://",
-                                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    const SchemeRule* rule = RuleFor(url);
+    return rule && rule->scheme == "file";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/paint/PaintShader.h"
 #include "game/paint/PaintTextures.h"
 
 namespace sr {
@@ -92,8 +93,8 @@ void AreaPaint::CreatePaint() {
     auto* collider = entity().GetComponent<MeshCollider>();
     if (!collider) collider = entity().AddComponent<MeshCollider>();
     collider->SetMesh(std::move(vertices), std::move(uv), {triangles.begin(), triangles.end()});
-    m_Material = std::make_shared<Material>("Tarvel/Area Paint");
-    m_Material->SetTexture("_PaintTex", _PaintTex);
+    m_Material = std::make_shared<Material>(PaintShader::Name);
+    m_Material->SetTexture(PaintShader::PaintTex, _PaintTex);
     auto* renderer = entity().GetComponent<MeshRenderer>();
     if (!renderer) renderer = entity().AddComponent<MeshRenderer>();
     renderer->sharedMaterial = m_Material;

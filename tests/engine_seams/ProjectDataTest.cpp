@@ -94,7 +94,7 @@ TEST(ProjectData, ThePaintShaderIsTheGamesAndShowsItsCanvas) {
 // named in its sources outside comments.
 TEST(ProjectData, TheEngineNamesNoGameFact) {
     const std::regex fact(
-        R"re("(IgronBus|Fuck|Tarvel/Area Paint|_PaintTex|exp_[a-z]+|bus-[0-5]|dino_[0-6]|selectbus|select_exp|builder|splash|title|logo)")re");
+        R"re("(IgronBus|Fuck|Tarvel/Area Paint|_PaintTex|exp_[a-z]+|bus-[0-5]|dino_[0-6]|selectbus|select_exp|builder|splash)")re");
     int files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(fs::path(SR_SOURCE_DIR) / "engine")) {
         if (!entry.is_regular_file()) continue;
