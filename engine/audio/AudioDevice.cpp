@@ -97,8 +97,10 @@ bool AudioDevice::paused() { return Out().paused; }
 
 void AudioDevice::Advance(double seconds) {
     if (seconds <= 0) return;
-    // A source may end (and so change the list's members' state) while we walk: copy.
-    std::vector<AudioSource*> sources = AudioSource::All();
+    // A source may end (and so change the list's members' state) while we walk: copy (into
+    // storage kept from frame to frame).
+    thread_local std::vector<AudioSource*> sources;
+    sources.assign(AudioSource::All().begin(), AudioSource::All().end());
     for (AudioSource* s : sources) s->Advance(seconds);
 }
 

@@ -38,6 +38,7 @@ void Entity::RefreshActive(bool parentActive) {
     if (now != m_activeInHierarchy) {
         m_activeInHierarchy = now;
         Scene& scene = Scene::Get();
+        scene.StructureChanged();
         // Index loop: a hook may add components to this entity.
         for (size_t i = 0; i < m_components.size(); ++i) {
             Component* c = m_components[i].get();
@@ -68,6 +69,7 @@ void Entity::RefreshActive(bool parentActive) {
 Component* Entity::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_entity = this;
+    Scene::Get().StructureChanged();
     m_components.push_back(std::move(c));
     if (m_activeInHierarchy) {
         raw->m_awoken = true;

@@ -9,6 +9,8 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::Euler(Vec3 d) {
+    // Most turns in a 2D game are about z alone; the identity factors would change nothing.
+    if (d.x == 0 && d.y == 0) return AngleAxis(d.z, {0, 0, 1});
     return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
 
@@ -85,16 +87,6 @@ Vec3 Mat4::MultiplyPoint(Vec3 p) const {
     float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
     if (w != 0 && w != 1) { x /= w; y /= w; z /= w; }
     return {x, y, z};
-}
-
-Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
-Vec3 Mat4::MultiplyVector(Vec3 v) const {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
-            m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
 Mat4 Mat4::Inverse() const {

@@ -98,8 +98,15 @@ struct Mat4 {
     static Mat4 Perspective(float fovYDegrees, float aspect, float near, float far);
     Mat4 operator*(const Mat4& o) const;
     Vec3 MultiplyPoint(Vec3 p) const;        // with perspective divide
-    Vec3 MultiplyPoint3x4(Vec3 p) const;     // affine only
-    Vec3 MultiplyVector(Vec3 v) const;
+    // Affine only. Inline: culling and batching call it for every corner of every renderer.
+    Vec3 MultiplyPoint3x4(Vec3 p) const {
+        return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+    }
+    Vec3 MultiplyVector(Vec3 v) const {
+        return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+                m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    }
     Mat4 Inverse() const;
     Vec3 Translation() const { return {m[12], m[13], m[14]}; }
 };

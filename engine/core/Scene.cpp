@@ -33,6 +33,7 @@ Entity* Scene::CreateEntity(std::string name, Entity* parent) {
 }
 
 Entity* Scene::Adopt(std::unique_ptr<Entity> e, Entity* parent) {
+    ++m_structure;
     Entity* raw = e.get();
     raw->m_index = m_all.size();
     m_all.push_back(std::move(e));
@@ -49,6 +50,7 @@ Entity* Scene::Adopt(std::unique_ptr<Entity> e, Entity* parent) {
 
 void Scene::Reparented(Entity& e) {
     if (!e.m_inScene) return;
+    ++m_structure;
     if (e.parent() == nullptr)
         m_roots.Add(e);
     else
@@ -249,6 +251,7 @@ void Scene::DestroyImmediate(Object* target) {
 
 void Scene::ReallyDestroy(Component& c) {
     if (c.m_destroyed) return;
+    ++m_structure;
     Entity& e = *c.m_entity;
     if (c.m_live) {
         c.m_live = false;
@@ -267,6 +270,7 @@ void Scene::ReallyDestroy(Component& c) {
 
 void Scene::ReallyDestroy(Entity& e) {
     if (!e.m_inScene) return;
+    ++m_structure;
     e.m_destroying = true;
     // Children first, as designers expect OnDestroy to see its parent still there.
     while (!e.m_transform.children().empty()) ReallyDestroy(e.m_transform.children().back()->entity());
@@ -283,6 +287,7 @@ void Scene::ReallyDestroy(Entity& e) {
         Component& c = *e.m_components[i];
         if (c.m_destroyed) continue;
         c.m_destroyed = true;
+        ++m_structure;
         if (c.m_awoken) CallHook(c, "OnDestroy", [&c] { c.OnDestroy(); });
         Scheduler::StopOwned(c.Id());
         DropPendingStart(c);

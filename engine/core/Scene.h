@@ -79,6 +79,10 @@ public:
     // Everything, persistent entities included (tests, shutdown).
     void Clear();
     size_t entityCount() const { return m_all.size(); }
+    // Changes whenever an entity is made, destroyed, re-parented or (de)activated, or a
+    // component is added or destroyed: what was found in a tree stays valid while it holds.
+    uint64_t structureVersion() const { return m_structure; }
+    void StructureChanged() { ++m_structure; }
     bool inTraversal() const { return m_traversal > 0; }
     // True while a whole scene is being torn down (a load replacing it, or Clear): contacts
     // and visibility do not report the ends of a world that is going away.
@@ -111,6 +115,7 @@ private:
     bool m_runningStarts = false;
     bool m_dirtyLists = false;
     int m_traversal = 0;
+    uint64_t m_structure = 1;
     int m_tearingDown = 0;
     struct Pending {
         ObjectId target;

@@ -13,30 +13,33 @@ void Transform::Invalidate() {
     for (Transform* c : m_children) c->Invalidate();
 }
 
-uint64_t Transform::version() const {
-    uint64_t v = m_version;
-    for (Transform* p = m_parent; p; p = p->m_parent) v += p->m_version;
-    return v;
-}
+// Invalidate reaches every descendant, so a node's own count already moves with its parents'.
+uint64_t Transform::version() const { return m_version; }
 
+// Setting what is already there changes nothing: code that places things every frame (a
+// parallax layer, an anchor, a body at rest) does not mark the subtree changed.
 void Transform::localPosition(Vec3 p) {
+    if (p == m_pos) return;
     m_pos = p;
     Invalidate();
 }
 
 void Transform::localEulerAngles(Vec3 e) {
+    if (e == m_euler) return;
     m_euler = e;
     m_rot = Quat::Euler(e);
     Invalidate();
 }
 
 void Transform::localRotation(const Quat& q) {
+    if (q.x == m_rot.x && q.y == m_rot.y && q.z == m_rot.z && q.w == m_rot.w) return;
     m_rot = q;
     m_euler = q.EulerAngles();
     Invalidate();
 }
 
 void Transform::localScale(Vec3 s) {
+    if (s == m_scale) return;
     m_scale = s;
     Invalidate();
 }

@@ -64,6 +64,18 @@ bool Input::anyKeyDown() {
 
 void Input::Queue(const InputEvent& e) { g.queue.push_back(e); }
 
+namespace {
+// The primary pointer stays the same finger until it lifts; then the earliest other one.
+void RefreshPrimary() {
+    if (!Primary()) {
+        g.primary = -1;
+        for (auto& t : g.touches)
+            if (t.down()) { g.primary = t.fingerId; break; }
+    }
+    if (const Touch* p = Primary()) g.mouse = p->position;
+}
+}  // namespace
+
 void Input::BeginFrame(float now) {
     // Lifted fingers leave; the rest rest until an event says otherwise.
     std::erase_if(g.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -76,6 +88,11 @@ void Input::BeginFrame(float now) {
 
     // Each finger changes phase at most once a frame (lands or lifts); the events after
     // such a change wait for the next frame, in order, so taps within one frame survive.
+    if (g.queue.empty()) {
+        // Nothing came in: no change to sort out (and no lists to make for it).
+        RefreshPrimary();
+        return;
+    }
     std::vector<int> changed, deferred;
     std::deque<InputEvent> later;
     auto contains = [](const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); };
@@ -129,14 +146,7 @@ void Input::BeginFrame(float now) {
         }
     }
     g.queue = std::move(later);
-
-    // The primary pointer stays the same finger until it lifts; then the earliest other one.
-    if (!Primary()) {
-        g.primary = -1;
-        for (auto& t : g.touches)
-            if (t.down()) { g.primary = t.fingerId; break; }
-    }
-    if (const Touch* p = Primary()) g.mouse = p->position;
+    RefreshPrimary();
 }
 
 void Input::Reset() { g = State{}; }

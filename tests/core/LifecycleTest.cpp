@@ -246,5 +246,33 @@ TEST_F(Lifecycle, TransformWorldPoseFollowsParents) {
     EXPECT_NEAR(c->transform().eulerAngles().z, 90, 1e-3);
 }
 
+// The version is what caches (bounds, bodies, anchors) watch: it moves with every real change
+// of the entity or a parent, and not when something is set to what it already is.
+TEST_F(Lifecycle, TransformVersionMovesWithRealChangesOnly) {
+    Entity* p = Entity::Create("p");
+    Entity* c = Entity::Create("c", p);
+    Transform &pt = p->transform(), &ct = c->transform();
+    pt.localPosition({1, 2, 0});
+    pt.localEulerAngles({0, 0, 30});
+    pt.localScale({2, 2, 1});
+    const Quat turned = pt.localRotation();
+    uint64_t pv = pt.version(), cv = ct.version();
+    pt.localPosition({1, 2, 0});
+    pt.localEulerAngles({0, 0, 30});
+    pt.localRotation(turned);
+    pt.localScale({2, 2, 1});
+    pt.position(pt.position());
+    EXPECT_EQ(pt.version(), pv);
+    EXPECT_EQ(ct.version(), cv);
+    pt.localPosition({1, 2.5f, 0});
+    EXPECT_GT(pt.version(), pv);
+    EXPECT_GT(ct.version(), cv) << "a parent's move is the child's too";
+    cv = ct.version();
+    Entity* other = Entity::Create("other");
+    ct.SetParent(&other->transform(), false);
+    EXPECT_GT(ct.version(), cv);
+    EXPECT_NEAR(ct.position().x, 0, 1e-6);
+}
+
 }  // namespace
 }  // namespace sr::test
