@@ -25,6 +25,30 @@ struct Bounds {
     }
 };
 
+// The world box of points given in a local space. Each point is mapped, or, when the map has
+// no rotation or shear (most sprites), only the corners of their local box: the same box either
+// way, as each world coordinate then grows with one local one.
+class MappedBounds {
+public:
+    explicit MappedBounds(const Mat4& m)
+        : m_m(m), m_aligned(m.m[1] == 0 && m.m[2] == 0 && m.m[4] == 0 && m.m[6] == 0 && m.m[8] == 0 && m.m[9] == 0) {}
+    void Add(Vec3 p) { m_box.Encapsulate(m_aligned ? p : m_m.MultiplyPoint3x4(p)); }
+    // True when adding the corners of the points' local box gives the same as adding them all.
+    bool aligned() const { return m_aligned; }
+    Bounds Result() const {
+        if (!m_aligned || m_box.empty()) return m_box;
+        Bounds out;
+        out.Encapsulate(m_m.MultiplyPoint3x4(m_box.min));
+        out.Encapsulate(m_m.MultiplyPoint3x4(m_box.max));
+        return out;
+    }
+
+private:
+    const Mat4& m_m;
+    bool m_aligned;
+    Bounds m_box;
+};
+
 // A ray through a screen point or any line of sight; direction is normalised.
 struct Ray {
     Vec3 origin;

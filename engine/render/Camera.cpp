@@ -34,10 +34,18 @@ void Camera::Reflect(Fields& f) {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
+    allCameras(out);
+    return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : RenderSystem::cameras())
         if (c->isActiveAndEnabled() && !c->entity().destroying()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    return out;
+    // By depth, equals in the order they were made: an insertion sort of a handful, which
+    // (unlike stable_sort) needs no buffer every frame.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 Camera* Camera::main() {
@@ -109,8 +117,16 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
     return {onNear, (onNear - t.position()).Normalized()};
 }
 
+Camera::FrustumKey Camera::CurrentFrustumKey() const {
+    return {transform().version(), orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane,
+            {rectX, rectY, rectW, rectH}, Engine::Get().screenWidth(), Engine::Get().screenHeight()};
+}
+
 Camera::Frustum Camera::frustum() const {
-    Frustum f;
+    const FrustumKey key = CurrentFrustumKey();
+    if (key == m_frustumKey) return m_frustum;
+    m_frustumKey = key;
+    Frustum& f = m_frustum;
     f.view = worldToCameraMatrix();
     HalfExtents(f.halfW, f.halfH);
     f.nearPlane = nearClipPlane;
@@ -121,6 +137,20 @@ Camera::Frustum Camera::frustum() const {
 
 bool Camera::Frustum::Sees(const Bounds& b) const {
     if (b.empty()) return false;
+    const float* v = view.m;
+    if (v[1] == 0 && v[2] == 0 && v[4] == 0 && v[6] == 0 && v[8] == 0 && v[9] == 0) {
+        // An unrotated camera: each view coordinate follows one world coordinate, so the eight
+        // corners are every mix of the box's two ends per axis, and each test needs only those.
+        Vec3 p = view.MultiplyPoint3x4(b.min), q = view.MultiplyPoint3x4(b.max);
+        const float x0 = std::min(p.x, q.x), x1 = std::max(p.x, q.x), y0 = std::min(p.y, q.y), y1 = std::max(p.y, q.y);
+        const float z0 = std::min(p.z, q.z), z1 = std::max(p.z, q.z);
+        if (z1 < nearPlane || z0 > farPlane) return false;
+        if (orthographic) return !(x0 > halfW || x1 < -halfW || y0 > halfH || y1 < -halfH);
+        const float zw0 = z0 * halfW, zw1 = z1 * halfW, zh0 = z0 * halfH, zh1 = z1 * halfH;
+        if (x0 > std::max(zw0, zw1) || x1 < std::min(-zw0, -zw1)) return false;
+        if (y0 > std::max(zh0, zh1) || y1 < std::min(-zh0, -zh1)) return false;
+        return true;
+    }
     Vec3 c[8];
     for (int i = 0; i < 8; ++i)
         c[i] = view.MultiplyPoint3x4({i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});

@@ -38,6 +38,8 @@ public:
     static Camera* main();
     // Enabled cameras on active entities, by depth.
     static std::vector<Camera*> allCameras();
+    // The same into `out` (cleared first), for callers that ask every frame.
+    static void allCameras(std::vector<Camera*>& out);
 
     float aspect() const;
     int pixelWidth() const;
@@ -73,6 +75,19 @@ public:
     void OnEnable() override;
 
     size_t registryIndex = SIZE_MAX;
+
+private:
+    // frustum() is asked for every frame: kept while the camera and the screen stay as they are.
+    struct FrustumKey {
+        uint64_t pose = 0;
+        bool orthographic = false;
+        float size = 0, fieldOfView = 0, nearPlane = 0, farPlane = 0, rect[4] = {};
+        int screenW = 0, screenH = 0;
+        bool operator==(const FrustumKey&) const = default;
+    };
+    FrustumKey CurrentFrustumKey() const;
+    mutable FrustumKey m_frustumKey;
+    mutable Frustum m_frustum;
 };
 
 }  // namespace sr

@@ -32,6 +32,12 @@ Texture* MeshRenderer::DrawnTexture() const {
     return texture.get();
 }
 
+bool MeshRenderer::GetBoundsKey(BoundsKey& key) const {
+    Mesh* mesh = ActiveMesh();
+    key = {uint64_t(reinterpret_cast<uintptr_t>(mesh)), mesh ? mesh->version() : 0};
+    return true;
+}
+
 Bounds MeshRenderer::bounds() const {
     Bounds out;
     Mesh* mesh = ActiveMesh();

@@ -27,6 +27,9 @@ public:
     void Reflect(Fields& f) override;
     void Awake() override;
 
+protected:
+    bool GetBoundsKey(BoundsKey& key) const override;
+
 private:
     Mesh* ActiveMesh() const;
     const Mesh* m_checkedMesh = nullptr;

@@ -94,38 +94,78 @@ void RenderSystem::PollEvents() {
     Engine::Get().SetScreenSize(m_window->width(), m_window->height());
 }
 
+namespace {
+struct View {
+    Camera::Frustum frustum;
+    int32_t cullingMask;
+    bool operator==(const View& o) const {
+        const Camera::Frustum &a = frustum, &b = o.frustum;
+        return cullingMask == o.cullingMask && a.halfW == b.halfW && a.halfH == b.halfH && a.nearPlane == b.nearPlane &&
+               a.farPlane == b.farPlane && a.orthographic == b.orthographic &&
+               std::equal(std::begin(a.view.m), std::end(a.view.m), std::begin(b.view.m));
+    }
+    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (uint32_t(cullingMask) >> layer) & 1u; }
+};
+// Kept between frames: a pass allocates nothing once these have grown to the scene's size.
+struct VisibilityPass {
+    std::vector<Camera*> cameras;
+    std::vector<View> views, lastViews;
+    bool running = false;
+};
+}  // namespace
+
 void RenderSystem::UpdateVisibility() {
-    struct View {
-        Camera* camera;
-        Camera::Frustum frustum;
-    };
-    std::vector<View> views;
-    for (Camera* c : Camera::allCameras()) views.push_back({c, c->frustum()});
-    // Handlers may create or destroy renderers: walk a snapshot by reference.
-    const auto& all = g_renderers.compacted();
-    std::vector<Ref<Renderer>> snapshot(all.begin(), all.end());
-    for (auto& ref : snapshot) {
-        Renderer* r = ref.get();
+    static VisibilityPass pass;
+    VisibilityPass local;
+    // A handler that asks for a pass of its own gets fresh lists.
+    VisibilityPass& p = pass.running ? local : pass;
+    p.running = true;
+    Camera::allCameras(p.cameras);
+    p.views.clear();
+    for (Camera* c : p.cameras) p.views.push_back({c->frustum(), c->cullingMask});
+    // When no camera changed, a renderer whose box and layer did not change is seen as before.
+    const bool sameViews = p.views == p.lastViews;
+    // Handlers may create or destroy renderers: the ones there now are visited (a destroyed
+    // one reads as a hole), the ones made meanwhile wait for the next pass.
+    g_renderers.compacted();
+    SlotList<Renderer, &Renderer::registryIndex>::Walk walk(g_renderers);
+    const std::vector<Renderer*>& all = g_renderers.items();
+    const size_t n = all.size();
+    for (size_t i = 0; i < n; ++i) {
+        Renderer* r = all[i];
         if (!r || r->destroyed() || r->entity().destroying()) continue;
         bool seen = false;
+        Renderer::VisibilityMemo& memo = r->visibilityMemo;
         if (Drawable(*r)) {
-            Bounds b = r->bounds();
-            int layer = r->entity().layer;
-            for (const View& v : views)
-                if (v.camera->SeesLayer(layer) && v.frustum.Sees(b)) {
-                    seen = true;
-                    break;
-                }
+            const Bounds& b = r->worldBounds();
+            const int layer = r->entity().layer;
+            if (sameViews && memo.valid && memo.layer == layer && memo.bounds.min == b.min && memo.bounds.max == b.max) {
+                seen = r->isVisible();
+            } else {
+                for (const View& v : p.views)
+                    if (v.SeesLayer(layer) && v.frustum.Sees(b)) {
+                        seen = true;
+                        break;
+                    }
+                memo.bounds = b;
+                memo.layer = layer;
+                memo.valid = true;
+            }
+        } else {
+            memo.valid = false;
         }
         r->SetVisible(seen);
     }
+    p.lastViews.swap(p.views);
+    p.running = false;
 }
 
 void RenderSystem::AfterLateUpdate() { UpdateVisibility(); }
 
 void RenderSystem::BuildFrame(DrawList& out, int screenW, int screenH) {
     out.Clear();
-    auto cams = Camera::allCameras();
+    thread_local std::vector<Camera*> cams;
+    Camera::allCameras(cams);
     struct Item {
         Renderer* r;
         Bounds b;
@@ -134,8 +174,8 @@ void RenderSystem::BuildFrame(DrawList& out, int screenW, int screenH) {
     thread_local std::vector<Item> items;
     items.clear();
     for (Renderer* r : g_renderers.compacted()) {
-        if (!Drawable(*r)) continue;
-        Bounds b = r->bounds();
+        if (!r || !Drawable(*r)) continue;
+        const Bounds& b = r->worldBounds();
         if (b.empty()) continue;
         items.push_back({r, b, r->entity().layer});
     }

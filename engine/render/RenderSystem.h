@@ -63,7 +63,8 @@ public:
     const DrawList& lastFrame() const { return m_list; }
     int uploadsLastFrame() const { return m_uploads; }
 
-    // Registries (kept by the components themselves).
+    // Registries (kept by the components themselves). Inside a visibility handler the list
+    // of renderers may hold nulls where renderers were destroyed during the pass.
     static const std::vector<Renderer*>& renderers();
     static const std::vector<Camera*>& cameras();
     static void Register(Renderer& r);

@@ -50,6 +50,22 @@ void Renderer::SetVisible(bool visible) {
     }
 }
 
+const Bounds& Renderer::worldBounds() const {
+    BoundsKey key;
+    if (!GetBoundsKey(key)) {
+        m_boundsTransform = 0;
+        m_bounds = bounds();
+        return m_bounds;
+    }
+    const uint64_t version = transform().version();
+    if (m_boundsTransform != version || !(m_boundsKey == key)) {
+        m_bounds = bounds();
+        m_boundsKey = key;
+        m_boundsTransform = version;
+    }
+    return m_bounds;
+}
+
 void Renderer::Reflect(Fields& f) {
     f("sortingLayerName", sortingLayerName);
     f("sortingOrder", sortingOrder);

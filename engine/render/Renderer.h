@@ -37,6 +37,9 @@ public:
 
     // World-space box of what it draws; empty when it draws nothing.
     virtual Bounds bounds() const = 0;
+    // bounds(), kept while the transform and the renderer's bounds key are unchanged: what
+    // visibility and the frame build use, so a still renderer is measured once.
+    const Bounds& worldBounds() const;
     // Emits its triangles for the camera being drawn.
     virtual void Draw(RenderContext& ctx) = 0;
 
@@ -53,9 +56,28 @@ public:
     size_t registryIndex = SIZE_MAX;
     mutable int cachedLayer = 0;
     mutable uint64_t cachedLayerVersion = 0;
+    // What the last visibility test saw: with the same box, layer and views it is not redone.
+    struct VisibilityMemo {
+        Bounds bounds;
+        int layer = 0;
+        bool valid = false;
+    } visibilityMemo;
+
+protected:
+    // Everything besides the transform that bounds() depends on, packed in two words. A class
+    // that can say so returns true; the default (false) has bounds() asked every time. A class
+    // overriding bounds() overrides this too.
+    struct BoundsKey {
+        uint64_t a = 0, b = 0;
+        bool operator==(const BoundsKey&) const = default;
+    };
+    virtual bool GetBoundsKey(BoundsKey& /*key*/) const { return false; }
 
 private:
     bool m_visible = false;
+    mutable Bounds m_bounds;
+    mutable BoundsKey m_boundsKey;
+    mutable uint64_t m_boundsTransform = 0;  // 0: not cached
 };
 
 }  // namespace sr

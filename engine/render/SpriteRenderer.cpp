@@ -61,15 +61,22 @@ void Corners(const Sprite& s, bool flipX, bool flipY, Vec3 out[4]) {
 }
 }  // namespace
 
+bool SpriteRenderer::GetBoundsKey(BoundsKey& key) const {
+    const_cast<SpriteRenderer*>(this)->Resolve();
+    // Atlas sprites never change once made: the one shown and the flips say it all.
+    key = {uint64_t(reinterpret_cast<uintptr_t>(m_sprite.get())), uint64_t(flipX) | uint64_t(flipY) << 1};
+    return true;
+}
+
 Bounds SpriteRenderer::bounds() const {
     const_cast<SpriteRenderer*>(this)->Resolve();
     Bounds out;
     if (!m_sprite) return out;
     Vec3 c[4];
     Corners(*m_sprite, flipX, flipY, c);
-    const Mat4& m = transform().localToWorldMatrix();
-    for (const Vec3& p : c) out.Encapsulate(m.MultiplyPoint3x4(p));
-    return out;
+    MappedBounds mapped(transform().localToWorldMatrix());
+    for (const Vec3& p : c) mapped.Add(p);
+    return mapped.Result();
 }
 
 void SpriteRenderer::Draw(RenderContext& ctx) {

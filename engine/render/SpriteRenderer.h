@@ -25,6 +25,9 @@ public:
     void Reflect(Fields& f) override;
     void Awake() override;
 
+protected:
+    bool GetBoundsKey(BoundsKey& key) const override;
+
 private:
     std::string m_spriteName;
     std::shared_ptr<const Sprite> m_sprite;

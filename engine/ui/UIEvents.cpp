@@ -80,7 +80,9 @@ UIScrollView* ScrollViewOf(Entity* e) {
 }
 
 bool MultiTouchAllowed() {
-    for (Camera* c : Camera::allCameras())
+    thread_local std::vector<Camera*> cams;
+    Camera::allCameras(cams);
+    for (Camera* c : cams)
         if (auto* ec = c->GetComponent<UIEventCamera>(); ec && ec->isActiveAndEnabled() && !ec->multiTouch) return false;
     return true;
 }

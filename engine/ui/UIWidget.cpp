@@ -1,6 +1,7 @@
 #include "engine/ui/UIWidget.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Fields.h"
@@ -72,6 +73,12 @@ bool UIWidget::ContainsWorldPoint(Vec3 world) const {
     if (local.x < x || local.x > x + w || local.y < y || local.y > y + h) return false;
     UIScrollView* view = ClipView();
     return !view || view->ClipContains(world);
+}
+
+bool UIWidget::GetBoundsKey(BoundsKey& key) const {
+    key = {uint64_t(uint32_t(width)) << 32 | uint32_t(height),
+           uint64_t(std::bit_cast<uint32_t>(pivot.x)) << 32 | std::bit_cast<uint32_t>(pivot.y)};
+    return true;
 }
 
 Bounds UIWidget::bounds() const {

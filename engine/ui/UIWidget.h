@@ -56,6 +56,8 @@ protected:
     // the colour and final alpha, cut to the clip area of an enclosing scroll view.
     void DrawRect(RenderContext& ctx, Texture* tex, float u0, float v0, float u1, float v1);
 
+    bool GetBoundsKey(BoundsKey& key) const override;
+
 private:
     UIScrollView* ClipView() const;
 };

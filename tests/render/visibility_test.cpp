@@ -1,6 +1,8 @@
 // Visibility: renderers against the cameras every frame, each change reported exactly once
 // to every component of the entity; switched-off renderers and inactive entities count as
 // unseen; culling masks and several cameras.
+#include <functional>
+
 #include "RenderFixture.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
@@ -144,6 +146,40 @@ TEST_F(Visibility, PerspectiveFrustum) {
     thing->transform().position({0, 0, -6});  // behind the camera
     harness->Frame();
     Expect(1, 1, "behind the camera");
+}
+
+// A renderer that has not moved is measured once, so anything else that shapes its box must
+// be noticed: the sprite shown, a flip around an off-centre pivot, a mirroring scale, the
+// camera's size or turn. Each row ends seen (or not) without the entity moving.
+TEST_F(Visibility, WhatShapesTheBoxIsNoticedWithoutAMove) {
+    thing->transform().position({2.05f, 0, 0});  // just right of the view (x up to 2)
+    sprite->SetSprite("test/green");               // 0.1 wide from its bottom-left pivot
+    harness->Frame();
+    Expect(0, 0, "the green square lies beyond the edge");
+    struct Row {
+        const char* change;
+        std::function<void()> apply;
+        bool seen;
+    } rows[] = {
+        {"flipped over its pivot", [&] { sprite->flipX = true; }, true},
+        {"flipped back", [&] { sprite->flipX = false; }, false},
+        {"mirrored by scale", [&] { thing->transform().localScale({-1, 1, 1}); }, true},
+        {"scale back", [&] { thing->transform().localScale({1, 1, 1}); }, false},
+        {"a wider sprite", [&] { sprite->SetSprite("test/red"); }, true},  // centred, 0.2 wide
+        {"the green one again", [&] { sprite->SetSprite("test/green"); }, false},
+        {"a bigger view", [&] { cam->orthographicSize = 2; }, true},
+        {"the view as it was", [&] { cam->orthographicSize = 1.5f; }, false},
+        // Turned a quarter, the camera's wide side runs along y: x beyond 1.5 is out of view.
+        {"above the view", [&] { thing->transform().position({0, 1.7f, 0}); }, false},
+        {"the camera turned", [&] { cam->transform().localEulerAngles({0, 0, 90}); }, true},
+    };
+    for (const Row& r : rows) {
+        r.apply();
+        harness->Frame();
+        EXPECT_EQ(sprite->isVisible(), r.seen) << r.change;
+        EXPECT_EQ(sprite->worldBounds().min, sprite->bounds().min) << r.change;
+        EXPECT_EQ(sprite->worldBounds().max, sprite->bounds().max) << r.change;
+    }
 }
 
 TEST_F(Visibility, ParticleSystemIsSeenWhileItHasSomethingToShow) {
