@@ -35,6 +35,7 @@ std::shared_ptr<TrackEntry> AnimationState::Make(int track, std::string_view nam
 }
 
 std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
+    ++m_changes;
     auto e = Make(track, name, loop);
     if (!e) return nullptr;
     Track& t = TrackAt(track);
@@ -51,6 +52,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
 }
 
 std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_view name, bool loop, float delay) {
+    ++m_changes;
     auto e = Make(track, name, loop);
     if (!e) return nullptr;
     Track& t = TrackAt(track);
@@ -80,6 +82,7 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
 }
 
 void AnimationState::ClearTrack(int track) {
+    ++m_changes;
     if (track < 0 || size_t(track) >= m_tracks.size()) return;
     Track& t = m_tracks[size_t(track)];
     std::vector<Notice> notices;
@@ -101,6 +104,7 @@ void AnimationState::ClearTracks() {
 }
 
 void AnimationState::SetMix(std::string_view from, std::string_view to, float seconds) {
+    ++m_changes;
     for (Mix& m : m_mixes)
         if (m.from == from && m.to == to) {
             m.seconds = seconds;
@@ -177,6 +181,7 @@ void AnimationState::Advance(const std::shared_ptr<TrackEntry>& self, float from
 }
 
 void AnimationState::Update(float delta) {
+    ++m_changes;
     delta *= timeScale;
     std::vector<Notice> notices;
     for (Track& t : m_tracks) {

@@ -66,6 +66,9 @@ public:
 
     void Update(float delta);
     void Apply(Skeleton& skeleton);
+    // Counts the calls that can change the pose (set, add, clear, mix, update): the same count
+    // means Apply would show what it showed last time.
+    uint64_t changes() const { return m_changes; }
 
     float timeScale = 1;
     Event<TrackEntry&> onStart, onComplete, onEnd;
@@ -96,6 +99,7 @@ private:
         float seconds;
     };
     std::vector<Mix> m_mixes;
+    uint64_t m_changes = 0;
 };
 
 }  // namespace sr

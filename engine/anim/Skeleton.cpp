@@ -4,6 +4,14 @@
 
 namespace sr {
 
+namespace {
+// Unique across skeletons, so a skeleton made where another was freed never matches its past.
+uint64_t NextPoseVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
 Affine2 Affine2::TRS(Vec2 t, float degrees, Vec2 s) {
     float r = degrees * kDeg2Rad;
     float cs = std::cos(r), sn = std::sin(r);
@@ -41,19 +49,23 @@ bool Skeleton::SetAttachment(std::string_view slot, std::string_view attachment)
     if (!s) return false;
     if (attachment.empty()) {
         s->attachment = -1;
+        m_poseVersion = NextPoseVersion();
         return true;
     }
     int a = s->data->FindAttachment(attachment);
     if (a < 0) return false;
     s->attachment = a;
+    m_poseVersion = NextPoseVersion();
     return true;
 }
 
 void Skeleton::SetBonesToSetupPose() {
+    m_poseVersion = NextPoseVersion();
     for (Bone& b : m_bones) b.local = {b.data->position, b.data->rotation, b.data->scale};
 }
 
 void Skeleton::SetSlotsToSetupPose() {
+    m_poseVersion = NextPoseVersion();
     for (Slot& s : m_slots) {
         s.attachment = s.data->attachment;
         s.color = s.data->color;
@@ -61,6 +73,7 @@ void Skeleton::SetSlotsToSetupPose() {
 }
 
 void Skeleton::UpdateWorldTransform() {
+    m_poseVersion = NextPoseVersion();
     for (Bone& b : m_bones) {
         Affine2 local = Affine2::TRS(b.local.position, b.local.rotation, b.local.scale);
         // Parents precede their children in the list, so their world matrix is ready.

@@ -1,6 +1,7 @@
 #pragma once
 // The live pose of one skeleton instance: each bone's local pose and its world matrix in the
 // skeleton's own space, and each slot's current attachment and colour.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,10 @@ public:
     void SetToSetupPose() { SetBonesToSetupPose(); SetSlotsToSetupPose(); }
     void UpdateWorldTransform();
 
+    // Changes with every pose shown: UpdateWorldTransform, the setup poses and SetAttachment.
+    // Edits made straight through bones() or slots() count from the next UpdateWorldTransform.
+    uint64_t poseVersion() const { return m_poseVersion; }
+
     // Poses the bones and slots an animation keys, at a time in seconds (already wrapped for
     // loops). Bones are set from the setup pose plus the keyed offsets.
     void Apply(const Animation& animation, float time);
@@ -70,6 +75,7 @@ private:
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<Bone> m_bones;
     std::vector<Slot> m_slots;
+    uint64_t m_poseVersion = 0;
 };
 
 }  // namespace sr

@@ -32,6 +32,7 @@ bool SkeletonAnimation::Initialize() {
 bool SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
     m_triedLoad = true;
     m_loadedPath = skeletonData;
+    m_appliedState = nullptr;
     m_state.reset();
     m_skeleton.reset();
     m_Current.clear();
@@ -97,13 +98,19 @@ void SkeletonAnimation::Awake() {
 void SkeletonAnimation::Update() {
     if (!EnsureLoaded()) return;
     m_state->Update(Time::deltaTime() * timeScale);
-    // Posed now for anything that reads bones in LateUpdate, and again in LateUpdate for
-    // animations set by other components' Update after this one.
+    // Posed now for anything that reads bones in LateUpdate, and again in LateUpdate only if
+    // another component's Update changed the animation after this one.
     m_state->Apply(*m_skeleton);
+    m_appliedState = m_state.get();
+    m_appliedChanges = m_state->changes();
 }
 
 void SkeletonAnimation::LateUpdate() {
-    if (m_state && m_skeleton) m_state->Apply(*m_skeleton);
+    if (!m_state || !m_skeleton) return;
+    if (m_appliedState == m_state.get() && m_appliedChanges == m_state->changes()) return;
+    m_state->Apply(*m_skeleton);
+    m_appliedState = m_state.get();
+    m_appliedChanges = m_state->changes();
 }
 
 }  // namespace sr

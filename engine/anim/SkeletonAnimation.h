@@ -59,6 +59,8 @@ private:
     std::string m_loadedPath;
     bool m_triedLoad = false;
     std::string m_Current;  // for watches
+    uint64_t m_appliedChanges = 0;  // the state's count when the pose was last applied
+    const AnimationState* m_appliedState = nullptr;
 };
 
 }  // namespace sr

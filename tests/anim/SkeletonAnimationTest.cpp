@@ -12,6 +12,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 
 namespace sr::test {
 namespace {
@@ -141,6 +142,65 @@ TEST_F(SkeletonAnimationRun, APropFollowsTheBoneItHangsOn) {
     EXPECT_GT(arm.worldRotation(), 60);
     EXPECT_FALSE(roots[2]->GetComponent<FollowBone>()->Place());
     EXPECT_TRUE(h.LogContains("no bone \"hat\""));
+}
+
+// A two-bone arm: "swing" turns the shoulder, "away" carries the whole rig 50 units off.
+constexpr const char* kReach = R"({ "mix": 0,
+  "bones": [ { "name": "root" }, { "name": "shoulder", "parent": "root", "rotation": 30 },
+             { "name": "hand", "parent": "shoulder", "position": [1, 0] } ],
+  "slots": [ { "name": "mitt", "bone": "hand", "attachment": "open",
+               "attachments": { "open": { "sprite": "dinos/dino0_arm" } } } ],
+  "animations": {
+    "swing": { "bones": { "shoulder": { "rotate": [[0, 0], [1, 90]] } } },
+    "hold":  { "duration": 1 },
+    "away":  { "bones": { "root": { "translate": [[0, 0, 0], [0.5, 50, 0]] } } } } })";
+
+// Switches the animation of its entity in its own Update, which runs after the animation's.
+class LateSwitch : public Component {
+public:
+    std::string next;
+    void Update() override {
+        if (next.empty()) return;
+        GetComponent<SkeletonAnimation>()->SetAnimation(0, next, true);
+        next.clear();
+    }
+};
+
+// Each frame's pose is applied once, yet an animation set by a later Update still shows (and
+// is measured) that frame; the renderer's box follows every pose, not the transform only.
+TEST_F(SkeletonAnimationRun, LaterSwitchesShowAtOnceAndTheBoxFollowsThePose) {
+    Entity* cam = Entity::Create("cam");
+    cam->transform().position({0, 0, -10});
+    auto* c = cam->AddComponent<Camera>();
+    c->orthographic = true;
+    c->orthographicSize = 3;
+    Entity* e = Entity::Create("arm");
+    auto* a = e->AddComponent<SkeletonAnimation>();
+    Value v;
+    ASSERT_TRUE(ParseJson(kReach, v));
+    ASSERT_TRUE(a->Initialize(SkeletonData::FromValue(v, "reach")));
+    a->SetAnimation(0, "swing", true);
+    auto* sw = e->AddComponent<LateSwitch>();
+    auto* r = e->GetComponent<SkeletonRenderer>();
+    h.Seconds(0.5);
+    const Bone& shoulder = *a->skeleton()->FindBone("shoulder");
+    EXPECT_GT(shoulder.local.rotation, 60);
+    const Bounds swung = r->worldBounds();
+    EXPECT_TRUE(r->isVisible());
+
+    sw->next = "hold";
+    h.Frame();
+    EXPECT_NEAR(shoulder.local.rotation, 30, 1e-4);  // the setup pose of "hold", this frame
+    EXPECT_NE(r->worldBounds().max.y, swung.max.y);
+    EXPECT_EQ(r->worldBounds().max.y, r->bounds().max.y);
+
+    sw->next = "away";
+    h.Seconds(0.4);
+    EXPECT_FALSE(r->isVisible());  // carried off by the pose alone
+    EXPECT_GT(r->worldBounds().min.x, 30);
+    sw->next = "hold";
+    h.Frame();
+    EXPECT_TRUE(r->isVisible());
 }
 
 TEST_F(SkeletonAnimationRun, AMissingRigIsReportedAndNothingPlays) {
