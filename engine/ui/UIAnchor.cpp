@@ -1,5 +1,6 @@
 #include "engine/ui/UIAnchor.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
 
@@ -7,10 +8,19 @@ namespace sr {
 
 Camera* UIAnchor::ResolveCamera() const {
     if (Camera* c = uiCamera.get()) return c;
+    thread_local std::vector<Camera*> cams;
+    Camera::allCameras(cams);
     Camera* best = nullptr;
-    for (Camera* c : Camera::allCameras())
+    for (Camera* c : cams)
         if (c->SeesLayer(entity().layer)) best = c;  // by depth: the last is drawn on top
     return best;
+}
+
+UIAnchor::Placement UIAnchor::Current(const Camera& cam) const {
+    const Engine& engine = Engine::Get();
+    return {cam.Id(), cam.transform().version(), transform().version(), cam.orthographic, cam.orthographicSize,
+            cam.fieldOfView, {cam.rectX, cam.rectY, cam.rectW, cam.rectH}, engine.screenWidth(), engine.screenHeight(),
+            side, relativeOffset, pixelOffset};
 }
 
 void UIAnchor::Apply() {
@@ -37,12 +47,15 @@ void UIAnchor::Apply() {
         t.localPosition({p.x + pixelOffset.x, p.y + pixelOffset.y, p.z});
     }
     m_done = true;
+    m_placed = Current(*cam);
 }
 
 void UIAnchor::Start() { Apply(); }
 
 void UIAnchor::LateUpdate() {
     if (runOnlyOnce && m_done) return;
+    // Placing again when nothing moved would only mark the whole subtree changed.
+    if (Camera* cam = ResolveCamera(); cam && m_done && Current(*cam) == m_placed) return;
     Apply();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/UIEventCamera.h"
 
 namespace sr {
@@ -39,7 +40,13 @@ float UIRoot::activeHeight() const {
 
 float UIRoot::activeWidth() const { return activeHeight() * ScreenAspect(); }
 
-Camera* UIRoot::camera() const { return entity().GetComponentInChildren<Camera>(true); }
+Camera* UIRoot::camera() const {
+    // Asked every frame: the camera found last time, while it is still in the tree.
+    if (Camera* c = m_camera.get(); c && !c->destroyed() && c->transform().IsChildOf(transform())) return c;
+    Camera* c = entity().GetComponentInChildren<Camera>(true);
+    m_camera = c;
+    return c;
+}
 
 UIRoot* UIRoot::Find() { return Scene::Get().FindObjectOfType<UIRoot>(); }
 
@@ -69,8 +76,9 @@ void UIRoot::Adapt() {
     int layer = entity().layer;
     cam->cullingMask = int32_t(1u << layer);
     if (layer == 0) return;  // a root left on "Default" shares it with the world
-    for (Camera* other : Camera::allCameras())
-        if (other != cam && !other->transform().IsChildOf(transform()) && other->SeesLayer(layer))
+    for (Camera* other : RenderSystem::cameras())
+        if (other != cam && other->isActiveAndEnabled() && !other->entity().destroying() &&
+            !other->transform().IsChildOf(transform()) && other->SeesLayer(layer))
             other->cullingMask = int32_t(uint32_t(other->cullingMask) & ~(1u << layer));
 }
 

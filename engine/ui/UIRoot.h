@@ -39,6 +39,9 @@ public:
     void Reflect(Fields& f) override;
     // Fits the camera to the screen now (done every frame).
     void Adapt();
+
+private:
+    mutable Ref<Camera> m_camera;
 };
 
 }  // namespace sr

@@ -5,6 +5,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIEvents.h"
@@ -14,6 +15,18 @@ namespace sr {
 
 namespace {
 Mat4 ParentToWorld(const Transform& t) { return t.parent() ? t.parent()->localToWorldMatrix() : Mat4::Identity(); }
+
+// Every widget on the active entities below `e` (not e's own), without collecting them.
+template <class Fn>
+void ForEachWidgetBelow(const Entity& e, Fn& fn) {
+    for (Transform* ch : e.transform().children()) {
+        const Entity& c = ch->entity();
+        if (!c.activeInHierarchy()) continue;
+        for (const auto& comp : c.components())
+            if (auto* w = dynamic_cast<UIWidget*>(comp.get()); w && !comp->destroyed()) fn(*w);
+        ForEachWidgetBelow(c, fn);
+    }
+}
 }  // namespace
 
 void UIScrollView::Awake() { m_origin = transform().localPosition(); }
@@ -37,11 +50,23 @@ bool UIScrollView::ClipContains(Vec3 world) const {
     return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y;
 }
 
+const std::vector<Ref<UIWidget>>& UIScrollView::Content() const {
+    const uint64_t structure = Scene::Get().structureVersion();
+    if (structure != m_contentStructure) {
+        m_contentStructure = structure;
+        m_content.clear();
+        auto collect = [this](UIWidget& w) { m_content.emplace_back(&w); };
+        ForEachWidgetBelow(entity(), collect);
+    }
+    return m_content;
+}
+
 bool UIScrollView::ContentRect(Vec2& lo, Vec2& hi) const {
     Mat4 toParent = ParentToWorld(transform()).Inverse();
     bool any = false;
-    for (UIWidget* w : entity().GetComponentsInChildren<UIWidget>()) {
-        if (&w->entity() == &entity()) continue;
+    for (const Ref<UIWidget>& ref : Content()) {
+        UIWidget* w = ref.get();
+        if (!w) continue;
         Vec3 c[4];
         w->WorldCorners(c);
         for (const Vec3& wc : c) {

@@ -4,6 +4,7 @@
 // after a flick and springs back when pulled past its content's ends. Widgets below it are
 // cut to its clip area, which stays where the view started while the content moves.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -11,6 +12,7 @@
 namespace sr {
 
 class Camera;
+class UIWidget;
 
 class UIScrollView : public Component {
 public:
@@ -42,6 +44,10 @@ public:
 private:
     Vec2 Mask(Vec2 v) const;
     bool ContentRect(Vec2& lo, Vec2& hi) const;  // parent units
+    // The widgets below the view, found again only when the scene's structure changed.
+    const std::vector<Ref<UIWidget>>& Content() const;
+    mutable std::vector<Ref<UIWidget>> m_content;
+    mutable uint64_t m_contentStructure = 0;
     Vec3 m_origin;
     Vec2 m_velocity;
     bool m_dragging = false;

@@ -64,6 +64,70 @@ TEST(UIRoot, FitsTheDesignScreenToEveryAspectAndAnchorsPinTheEdges) {
     }
 }
 
+// An anchor places its entity again only when something it stands on changed: nothing
+// moves (and nothing below is marked changed) on a still frame, while a change of the camera's
+// view, the camera moving, the entity pushed away or its parent moving each bring it back.
+TEST(UIAnchor, PlacesAgainOnlyWhenSomethingItDependsOnChanged) {
+    EngineHarness h;
+    h.Spawn(R"({"entities":[
+      {"id":1,"name":"UI Root","layer":"UI","components":[{"type":"UIRoot"}]},
+      {"id":2,"parent":1,"name":"Bar","layer":"UI"},
+      {"id":3,"parent":2,"name":"Home","layer":"UI",
+       "components":[{"type":"UIWidget","width":80,"height":80},{"type":"UIAnchor","side":"TopRight","pixelOffset":[-10,-10]}]},
+      {"id":4,"parent":3,"name":"Badge","layer":"UI","components":[{"type":"UIWidget","width":20,"height":20}]}]})");
+    h.Frames(2);
+    Transform& home = Scene::Get().Find("Home")->transform();
+    Transform& badge = Scene::Get().Find("Badge")->transform();
+    Transform& bar = Scene::Get().Find("Bar")->transform();
+    auto expectAt = [&](float x, float y, const char* when) {
+        EXPECT_NEAR(home.position().x, x, 1e-2) << when;
+        EXPECT_NEAR(home.position().y, y, 1e-2) << when;
+    };
+    expectAt(502, 374, "at first");
+    const uint64_t still = badge.version();
+    h.Frames(3);
+    EXPECT_EQ(badge.version(), still) << "a still frame marks nothing below the anchor changed";
+
+    UIRoot* root = UIRoot::Find();
+    root->manualWidth = 800;  // a smaller design screen: the camera shows 800 x 600 units
+    root->manualHeight = 600;
+    h.Frame();
+    expectAt(390, 290, "the camera's view changed");
+    home.localPosition({0, 0, 0});  // pushed by someone else
+    h.Frame();
+    expectAt(390, 290, "pushed away");
+    bar.localPosition({-300, -200, 0});
+    h.Frame();
+    expectAt(390, 290, "its parent moved");
+    root->camera()->transform().localPosition({100, 0, -1000});
+    h.Frame();
+    expectAt(490, 290, "the camera moved");
+}
+
+// The scroll view finds its content again when the tree below it changes: a widget added
+// while it rests is part of what must stay in view, a deactivated one no longer is.
+TEST(UIScrollView, NoticesContentAddedOrHiddenWhileAtRest) {
+    EngineHarness h;
+    h.Spawn(R"({"entities":[
+      {"id":1,"name":"UI Root","layer":"UI","components":[{"type":"UIRoot"}]},
+      {"id":2,"parent":1,"name":"Row","layer":"UI",
+       "components":[{"type":"UIScrollView","movement":"Horizontal","clipCenter":[0,0],"clipSize":[400,200]}]},
+      {"id":3,"parent":2,"name":"First","layer":"UI","transform":{"position":[-150,0,0]},
+       "components":[{"type":"UIWidget","width":100,"height":100}]}]})");
+    h.Frames(3);
+    auto* view = Scene::Get().Find("Row")->GetComponent<UIScrollView>();
+    EXPECT_EQ(view->Overshoot(), (Vec2{0, 0}));
+    // Far to the left: the content is now wider than the view, so at rest its right edge
+    // belongs at the view's right edge, 300 units to the right.
+    Entity* far = Entity::Create("Far", Scene::Get().Find("Row"));
+    far->layer = far->parent()->layer;
+    far->transform().localPosition({-600, 0, 0});
+    far->AddComponent<UIWidget>()->width = 100;
+    EXPECT_NEAR(view->Overshoot().x, 300, 1e-3);
+    far->SetActive(false);
+    EXPECT_EQ(view->Overshoot(), (Vec2{0, 0}));
+}
+
 TEST(UIRoot, KeepsItsLayerToItsOwnCameraAndAddsChildrenTheUIWay) {
     EngineHarness h;
     Entity* world = Entity::Create("Main Camera");
