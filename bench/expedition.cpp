@@ -95,6 +95,7 @@ BENCHMARK(BM_BusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMi
 
 void BM_WholeRun(benchmark::State& state) {
     double game = 0, wall = 0;
+    bool finished = false;
     for (auto _ : state) {
         App::ResetForTests();
         EngineHarness h(Options(2, "select_exp"));
@@ -103,12 +104,13 @@ void BM_WholeRun(benchmark::State& state) {
         while (!SawTitleAgain() && Time::unscaledTimeD() < 400) h.Frame();
         wall = std::chrono::duration<double>(Clock::now() - t0).count();
         game = Time::unscaledTimeD();
+        finished = SawTitleAgain();
         App::ResetForTests();
     }
     state.counters["game_s"] = game;
     state.counters["wall_s"] = wall;
     state.counters["speedup"] = wall > 0 ? game / wall : 0;
-    state.counters["finished"] = SawTitleAgain() ? 1 : 0;
+    state.counters["finished"] = finished ? 1 : 0;
 }
 BENCHMARK(BM_WholeRun)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -32,7 +32,7 @@ bool AutoPlayer::Startup() {
     m_place = Place::Unknown;
     m_strokes = m_drags = 0;
     m_lastProgress = m_placeSince = Now();
-    m_lastAct = m_lastStuck = -100;
+    m_lastAct = m_lastStuck = m_lastLook = -100;
     m_rng.seed(uint32_t(o.seeded ? o.seed : 0) * 2654435761u + 17u);
     m_bus = -1;
     if (const std::string* b = FindGameOption(o, "--autoplay-bus")) {
@@ -104,6 +104,9 @@ void AutoPlayer::PollEvents() {
         else ScreenView::Up(kFinger, g.pos);
     }
     if (m_done) return;
+    // A child glances at the screen a few times a second, not every frame.
+    if (now - m_lastLook < kLookEvery - 1e-9) return;
+    m_lastLook = now;
     Sight s = Look();
     // A glance that recognises nothing (a fade, a frame between scenes) changes nothing; only
     // a second and a half of it does.
@@ -164,6 +167,7 @@ void AutoPlayer::WatchScroll(const Sight& s) {
     m_lastScenery = std::move(now);
     if (m_scrolled > 150) {
         m_scrolled = 0;
+        m_lastScroll = Now();
         Progress();
     }
 }
@@ -248,6 +252,13 @@ void AutoPlayer::Driving(const Sight& s) {
     const Vec2 screen = ScreenView::size();
     // A child's finger: well to the right of the bus, on the road's height, clear of the edges.
     Vec2 at{std::min(s.bus->x + s.busHalfWidth + screen.x * 0.18f, screen.x - 60), std::clamp(s.bus->y, screen.y * 0.3f, screen.y - 60)};
+    // The bus heard nothing (it was still busy when the finger landed): lift and press again,
+    // as a child does.
+    if (m_holding && Now() - std::max(m_lastScroll, m_lastAct) > 2.5) {
+        Lift();
+        Step("lift");
+        return;
+    }
     if (!m_holding) {
         if (Now() - m_lastAct < 0.6) return;
         Hold(at);

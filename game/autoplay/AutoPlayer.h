@@ -28,6 +28,7 @@ public:
     void PollEvents() override;
 
     static constexpr double kStuckAfter = 20;
+    static constexpr double kLookEvery = 0.1;  // seconds between glances
 
 private:
     struct Gesture {  // a queued finger movement: (time from now, kind, position)
@@ -61,7 +62,7 @@ private:
     bool m_holding = false;
     Vec2 m_holdAt{};
     Place m_place = Place::Unknown;
-    double m_unknownSince = -1;
+    double m_unknownSince = -1, m_lastScroll = -100, m_lastLook = -100;
     double m_placeSince = 0, m_lastAct = -100, m_lastProgress = 0, m_lastStuck = -100;
     int m_strokes = 0, m_drags = 0;
     bool m_stickered = false, m_sawVictory = false, m_done = false;
