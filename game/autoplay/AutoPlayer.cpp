@@ -139,6 +139,13 @@ void AutoPlayer::PollEvents() {
             case Place::Driving: Driving(s); break;
             case Place::Station: Station(s); break;
             case Place::Confirm: Confirm(s); break;
+            case Place::RatePrompt:
+                // A child cannot rate; it waits a moment and taps "later".
+                if (Now() - m_placeSince > 1.5 && Now() - m_lastAct > 2) {
+                    Tap(s.later->centre());
+                    Step("tap later");
+                }
+                break;
             case Place::Victory:
                 m_sawVictory = true;
                 Lift();
@@ -277,7 +284,7 @@ void AutoPlayer::Station(const Sight& s) {
         const SeenPicture* d = s.waiting[m_rng() % s.waiting.size()];
         Drag(d->centre(), *s.bus, 0.6);
         ++m_drags;
-        Step("drag dinosaur", {{"drag", m_drags}});
+        Step("drag dinosaur", {{"drag", m_drags}, {"x", double(std::lround(d->centre().x))}, {"y", double(std::lround(d->centre().y))}});
         return;
     }
     if (s.exit && Now() - m_lastAct > 2) {

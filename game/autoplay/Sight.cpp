@@ -38,6 +38,7 @@ const char* PlaceName(Place p) {
         case Place::Station: return "station";
         case Place::Victory: return "victory";
         case Place::Confirm: return "confirmation";
+        case Place::RatePrompt: return "rate prompt";
         case Place::Unknown: break;
     }
     return "unknown";
@@ -60,6 +61,7 @@ Sight Look() {
         else if (Is(pic, "victory", "")) victory = true;
         else if (pic == "ui/yes_button") s.yes = &p;
         else if (pic == "ui/no_button") s.no = &p;
+        else if (Is(pic, "promo", "later_button")) s.later = &p;
         else if (Is(pic, "builder", "")) {
             builder = true;
             if (Contains(pic, "sticker") && !s.sticker) s.sticker = &p;
@@ -98,6 +100,7 @@ Sight Look() {
     }
 
     if (s.yes && s.no) s.place = Place::Confirm;
+    else if (s.later) s.place = Place::RatePrompt;
     else if (victory) s.place = Place::Victory;
     else if (plates && !s.buses.empty()) s.place = Place::BusSelection;
     else if (s.bus && (!pads.empty() || s.exit)) s.place = Place::Station;

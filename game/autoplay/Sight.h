@@ -13,7 +13,7 @@
 
 namespace sr::autoplay {
 
-enum class Place { Unknown, Title, BusSelection, Builder, ExpeditionSelection, Driving, Station, Victory, Confirm };
+enum class Place { Unknown, Title, BusSelection, Builder, ExpeditionSelection, Driving, Station, Victory, Confirm, RatePrompt };
 const char* PlaceName(Place p);
 
 struct Sight {
@@ -37,6 +37,8 @@ struct Sight {
     // Confirmation panel: its two answers.
     const SeenPicture* yes = nullptr;
     const SeenPicture* no = nullptr;
+    // The grown-ups' rate prompt: its "later" button.
+    const SeenPicture* later = nullptr;
     // Builder: the canvas, a sticker to drag and the button that goes on.
     const SeenPicture* canvas = nullptr;
     const SeenPicture* sticker = nullptr;
