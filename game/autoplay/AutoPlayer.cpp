@@ -282,7 +282,10 @@ void AutoPlayer::Station(const Sight& s) {
     if (Now() - m_lastAct < 1.6) return;
     if (!s.waiting.empty() && s.bus && m_drags < 6) {
         const SeenPicture* d = s.waiting[m_rng() % s.waiting.size()];
-        Drag(d->centre(), *s.bus, 0.6);
+        // Each drop over another part of the bus, as a child tries one window after another.
+        static constexpr float kAcross[] = {-0.5f, 0.5f, 0.f, -0.25f, 0.25f, 0.f};
+        Vec2 to = *s.bus + Vec2{kAcross[m_drags % 6] * s.busHalfWidth, 0};
+        Drag(d->centre(), to, 0.6);
         ++m_drags;
         Step("drag dinosaur", {{"drag", m_drags}, {"x", double(std::lround(d->centre().x))}, {"y", double(std::lround(d->centre().y))}});
         return;
