@@ -10,6 +10,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/core/Entity.h"
 
 namespace sr {
 

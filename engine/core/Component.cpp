@@ -105,6 +105,8 @@ void ReportHookFailure(const Component& c, const char* hook) noexcept {
 
 Transform& Component::transform() const { return m_entity->transform(); }
 
+const std::vector<std::unique_ptr<Component>>& Component::Siblings() const { return m_entity->components(); }
+
 std::string_view Component::TypeName() const {
     const auto* info = ComponentRegistry::Find(std::type_index(typeid(*this)));
     return info ? std::string_view(info->name) : std::string_view("Component");

@@ -61,6 +61,7 @@ public:
     void enabled(bool on);
     bool isActiveAndEnabled() const;
 
+    // The first live component of type T on this entity (Entity::GetComponent without Entity.h).
     template <class T>
     T* GetComponent() const;
 
@@ -105,6 +106,7 @@ public:
     uint32_t hooks() const { return m_hooks; }
 
 private:
+    const std::vector<std::unique_ptr<Component>>& Siblings() const;
     friend class Entity;
     friend class Scene;
     friend void ReportHookFailure(const Component& c, const char* hook) noexcept;
@@ -183,11 +185,12 @@ void CallHook(Component& c, const char* hook, F&& f) noexcept {
 
 }  // namespace sr
 
-#include "engine/core/Entity.h"
-
 namespace sr {
 template <class T>
 T* Component::GetComponent() const {
-    return m_entity->GetComponent<T>();
+    if (!m_entity) return nullptr;
+    for (const auto& c : Siblings())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyed) return t;
+    return nullptr;
 }
 }  // namespace sr

@@ -1,10 +1,16 @@
 #include "engine/core/Entity.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 
 namespace sr {
+
+template <>
+const char* detail::TypeNameOf<Entity>() {
+    return typeid(Entity).name();
+}
 
 Entity::Entity(std::string n) : name(std::move(n)) {}
 

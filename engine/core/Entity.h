@@ -7,12 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
 namespace sr {
-
-class Component;
 
 class Entity final : public Object {
 public:
@@ -76,12 +75,6 @@ private:
     size_t m_index = 0;             // in the scene's entity table
     size_t m_rootSlot = SIZE_MAX;   // in the scene's list of roots
 };
-
-}  // namespace sr
-
-#include "engine/core/Component.h"
-
-namespace sr {
 
 template <class T>
 T* Entity::AddComponent() {

@@ -166,6 +166,21 @@ struct ReflectStruct final : StructField {
     void Visit(Fields& f) override { t.Reflect(f); }
 };
 bool IsEntity(Object* o);
+// Whether a reference target has the field's type (entities without needing Entity.h).
+template <class T>
+bool IsA(Object* o) {
+    return dynamic_cast<T*>(o) != nullptr;
+}
+template <>
+inline bool IsA<Entity>(Object* o) {
+    return IsEntity(o);
+}
+template <class T>
+const char* TypeNameOf() {
+    return typeid(T).name();
+}
+template <>
+const char* TypeNameOf<Entity>();  // in Entity.cpp, where Entity is whole
 }  // namespace detail
 
 template <class T>
@@ -198,8 +213,8 @@ void Fields::Visit(std::string_view name, T& v, int flags) {
         using Target = typename detail::IsRef<T>::Target;
         ObjectId id = v.id();
         Reference(name,
-                  RefField{id, [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; },
-                           std::is_same_v<Target, Entity>, typeid(Target).name()},
+                  RefField{id, [](Object* o) { return detail::IsA<Target>(o); },
+                           std::is_same_v<Target, Entity>, detail::TypeNameOf<Target>()},
                   flags);
         v = T::FromId(id);
     } else if constexpr (detail::IsVector<T>::value) {

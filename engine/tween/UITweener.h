@@ -13,6 +13,7 @@
 #include "engine/core/Fields.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/TweenClock.h"
+#include "engine/core/Entity.h"
 
 namespace sr {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Entity.h"
 #include "game/core/CoreTypes.h"
 
 namespace sr {

@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/debug/DebugWindow.h"
+#include "engine/core/Entity.h"
 
 namespace sr {
 

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/common/TagName.h"
+#include "engine/core/Entity.h"
 
 namespace sr {
 

@@ -1,6 +1,7 @@
 #include "game/menus/MoveBG.h"
 
 #include "engine/render/Camera.h"
+#include "engine/core/Entity.h"
 
 namespace sr {
 
