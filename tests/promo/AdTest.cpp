@@ -389,3 +389,40 @@ TEST(AdChoice, RandomModeKeepsMaxNumOfTheCandidatesInRandomOrderWithoutTheApp) {
 
 }  // namespace
 }  // namespace sr::test
+
+namespace sr::test {
+namespace {
+
+// What a new player sees with no server at all: the title's button and panel from the sample feed.
+class SampleFeed : public PromoTest {
+protected:
+    void SetUp() override { AdView::ResetForTests(); }
+    void TearDown() override {
+        AdView::ResetForTests();
+        PromoTest::TearDown();
+    }
+};
+
+TEST_F(SampleFeed, TheTitleShowsTheButtonAndAFullPanelFromTheShippedFeed) {
+    Open();
+    Network::SetOverride(NetworkReachability::NotReachable);  // a local feed needs none
+    Scene::Get().LoadScene("title");
+    h->Frame();
+    AdButton* button = Scene::Get().FindObjectOfType<AdButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(AdView::AdUrlRoot.rfind("file://", 0), 0u) << AdView::AdUrlRoot;
+    ASSERT_TRUE(FramesUntil([&] { return button->_Button->GetComponent<UITexture>()->mainTexture() != nullptr; }));
+    EXPECT_NE(button->m_Featured, App::MgrConfig()._AppID);
+    button->OnClick(*button->_Button);
+    auto items = [] { return Scene::Get().FindObjectsOfType<AdItem>(); };
+    ASSERT_TRUE(FramesUntil([&] {
+        auto list = items();
+        return list.size() == 4 && std::all_of(list.begin(), list.end(), [](AdItem* i) { return !i->_Loading; });
+    }));
+    for (AdItem* i : items()) EXPECT_NE(i->m_Message.AppID, App::MgrConfig()._AppID);
+    EXPECT_EQ(h->CountLog(LogLevel::Warning) + h->CountLog(LogLevel::Error), 0);
+    Network::SetOverride(std::nullopt);
+}
+
+}  // namespace
+}  // namespace sr::test
