@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -228,6 +229,64 @@ TEST_F(Passengers, NothingReactsWhileTheBusIsDriven) {
     EXPECT_LT(std::fabs(local.x) + std::fabs(local.y), 0.01f) << "back where it stood";
     EXPECT_TRUE(Seat(1).IsFree());
     EXPECT_EQ(Heard("dino_drag_" + std::to_string(d._DinoID)), 0);
+}
+
+}  // namespace
+}  // namespace sr::test
+
+namespace sr::test {
+namespace {
+
+// A toddler's hands all over the stop: taps, drags and several fingers at once, at random.
+// Afterwards every dinosaur is in one place at most, no seat or platform holds two, nothing
+// was logged as an error, and the stop still lets the bus go.
+TEST_F(StationScene, RandomTouchesLeaveEveryDinosaurInOnePlace) {
+    Start(0);
+    ASSERT_TRUE(OpenStation());
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(0, 1024), y(0, 768);
+    bool down[3] = {};
+    for (int frame = 0; frame < 1500; ++frame) {
+        int finger = int(rng() % 3);
+        float px = x(rng), py = y(rng);
+        switch (rng() % 4) {
+            case 0: if (!down[finger]) h->Down(finger, px, py), down[finger] = true; break;
+            case 1: if (down[finger]) h->Move(finger, px, py); break;
+            case 2: if (down[finger]) h->Up(finger, px, py), down[finger] = false; break;
+            default: break;
+        }
+        h->Frame();
+        if (station() && station()->m_isExitView) break;  // the button was hit: the stop is over
+    }
+    for (int f = 0; f < 3; ++f)
+        if (down[f]) h->Up(f, 0, 0);
+    h->Seconds(5);
+    std::vector<Platform*> places;
+    for (const Ref<Platform>& s : bus->_Seats) places.push_back(s.get());
+    if (station())
+        for (const Ref<Platform>& p : station()->_Platforms) places.push_back(p.get());
+    for (Dino* d : Scene::Get().FindObjectsOfType<Dino>()) {
+        int holders = 0;
+        for (Platform* p : places) holders += p->_Dino.get() == d;
+        EXPECT_LE(holders, 1) << "dino_" << d->_DinoID;
+    }
+    for (Platform* p : places) {
+        if (p->_Dino) {
+            EXPECT_EQ(p->_DinoID, p->_Dino->_DinoID) << p->entity().name;
+        }
+    }
+    EXPECT_EQ(h->CountLog(LogLevel::Error), 0);
+    if (station() && !station()->m_isExitView) {
+        if (bus->_Seats[0]->IsFree() && !Waiting().empty()) {
+            Tap(Waiting().front()->entity());
+            h->Seconds(1.5);
+        }
+        ASSERT_FALSE(bus->_Seats[0]->IsFree());
+        h->Seconds(1);
+        Tap(station()->_ExitButton->transform().position());
+    }
+    h->Seconds(3);
+    EXPECT_EQ(bus->_ControlState(), Bus::ControlState::PlayerControl);
 }
 
 }  // namespace

@@ -33,7 +33,12 @@ TEST_P(Stop, TheBusStopsOnTheMarkAndTheViewOpens) {
     EXPECT_EQ(station()->_StationMode(), Station::StationMode::EnterStation);
     EXPECT_FALSE(Gestures::enabled()) << "driving touches are off while the child drags";
     EXPECT_EQ(Waiting().size(), 2u) << "the first stop places _RefeshNum dinosaurs";
-    for (Dino* d : Waiting()) EXPECT_EQ(d->_DinoState(), Dino::DinoState::HeadIdle);
+    int hellos = 0;
+    for (Dino* d : Waiting()) {
+        EXPECT_EQ(d->_DinoState(), Dino::DinoState::HeadIdle);
+        hellos += Heard("dino_hello_" + std::to_string(d->_DinoID));
+    }
+    EXPECT_EQ(hellos, 2) << "each new face says its own hello";
     EXPECT_EQ(Heard("box-appear_1"), int(station()->_Platforms.size()));
 }
 
