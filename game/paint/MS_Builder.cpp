@@ -90,7 +90,9 @@ void MS_Builder::InitCarModel() {
         self->_AreaPaint = model.GetComponentInChildren<AreaPaint>(true);
         if (!self->_CarModel || !self->_AreaPaint)
             Log::Error("MS_Builder: the bus model '" + model.name + "' has no BusModel or AreaPaint");
-        // A model that arrives after start (a streamed template) takes the chosen tool now.
+        // A model that arrives after start (a streamed template) takes the chosen colour and
+        // tool now.
+        if (self->_ColorBar && self->_ColorBar->m_MgrScene) self->_ColorBar->SelectColor(self->_ColorBar->m_CurrentID);
         if (self->_CurrentBrush) self->_CurrentBrush->SelectBrush();
     }, PrefabFrom::Auto);
 }
