@@ -320,6 +320,26 @@ TEST_F(Builder, TheDriverSneezesAtMostOnceInOneAndAHalfSecondsAndOnlyWhilePainti
     EXPECT_EQ(sneezes(), 2) << "not at the sticker station";
 }
 
+TEST_F(Builder, LeftAloneTheDriverFidgetsAndYawnsButNotWhileFingersAreDown) {
+    auto idles = [&] {
+        int n = 0;
+        for (const auto& l : h->TraceEvents("animation"))
+            n += l.find("\"daiji3\"") != std::string::npos || l.find("\"daji2\"") != std::string::npos;
+        return n;
+    };
+    // A finger resting on the floor keeps the driver busy watching.
+    h->Down(0, 500, 700);
+    h->Seconds(12);
+    EXPECT_EQ(idles(), 0);
+    h->Up(0, 500, 700);
+    h->Seconds(16);
+    EXPECT_GE(idles(), 1);
+    bool voiced = false;
+    for (const auto& l : h->TraceEvents("sound"))
+        voiced = voiced || l.find("\"er_") != std::string::npos || l.find("\"haqian_") != std::string::npos;
+    EXPECT_TRUE(voiced);
+}
+
 TEST_F(Builder, AStickerDroppedOffTheBusGoesHomeAndChangesNothing) {
     b->_BuilderMode(Mode::Paster);
     h->Seconds(1.0);
