@@ -86,7 +86,8 @@ void BM_BusiestFrame(benchmark::State& state) {
         total += best[i];
         if (best[i] > busiest) busiest = best[i], at = i;
     }
-    if (std::getenv("SR_BENCH_VERBOSE")) std::fprintf(stderr, "bus %d: busiest frame %zu, %.3f ms\n", bus, at, busiest);
+    if (std::getenv("SR_BENCH_VERBOSE"))
+        std::fprintf(stderr, "bus %d: busiest frame %zu (%.2f s), %.3f ms\n", bus, at, 1.5 + double(at) / 60, busiest);
     state.counters["busiest_ms"] = busiest;
     state.counters["mean_ms"] = best.empty() ? 0 : total / double(best.size());
     state.counters["ratio"] = busiest / kBudgetMs;

@@ -1,5 +1,6 @@
 #include "game/driving/Mgr_Exp.h"
 
+#include "engine/anim/SkeletonData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
@@ -88,10 +89,24 @@ const std::vector<std::string>& Mgr_Exp::RoadSounds() {
     return kSounds;
 }
 
+const std::vector<std::string>& Mgr_Exp::StationTemplates() {
+    static const std::vector<std::string> kTemplates = {"stationview", "dino_0", "dino_1", "dino_2", "dino_3",
+                                                        "dino_4", "dino_5", "dino_6"};
+    return kTemplates;
+}
+
 void Mgr_Exp::Start() {
     m_RoadSounds.clear();
+    m_Warm.clear();
     for (const std::string& clip : RoadSounds())
         if (auto decoded = App::MgrResource().Load<AudioClip>(clip, ResourceRoot::AudioRoot)) m_RoadSounds.push_back(decoded);
+    Ref<Mgr_Exp> self(*this);
+    for (const std::string& name : StationTemplates())
+        App::MgrPrefab().PreLoad(name, [self](std::shared_ptr<const Document> doc) {
+            if (self && doc) self->m_Warm.push_back(doc);
+        }, PrefabFrom::Auto);
+    for (int id = 0; id < 7; ++id)
+        if (auto skeleton = SkeletonData::Load("Animations/dino_" + std::to_string(id))) m_Warm.push_back(skeleton);
     const auto& music = LevelMusic();
     if (AudioSource* tune = App::MgrAudio().RandomPlay(music, true)) tune->volume = 0.15f;
 }

@@ -46,12 +46,15 @@ public:
     static const std::vector<std::string>& LevelMusic();
 
     // Sounds the road, the stations and the finish play, decoded while the scene fades in so
-    // that no frame of the drive waits for one.
+    // that no frame of the drive waits for one; the station's templates and the dinosaurs'
+    // skeletons likewise.
     static const std::vector<std::string>& RoadSounds();
+    static const std::vector<std::string>& StationTemplates();
 
 private:
     void PlaceBus(const Document& busTemplate);
     std::vector<std::shared_ptr<AudioClip>> m_RoadSounds;
+    std::vector<std::shared_ptr<const void>> m_Warm;  // templates and skeletons held for the scene
     bool m_busAsked = false;
 };
 
