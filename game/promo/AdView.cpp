@@ -12,7 +12,7 @@
 #include "engine/ui/UIWidget.h"
 #include "game/core/App.h"
 #include "game/core/MgrAudio.h"
-#include "game/core/MgrResource.h"
+#include "game/core/MgrPrefab.h"
 #include "game/promo/AdFeed.h"
 #include "game/promo/AdItem.h"
 
@@ -87,8 +87,8 @@ void AdView::Start() {
 void AdView::OnClose(bool isDown) {
     if (!isDown) return;
     App::MgrAudio().MultPlay("button_press", 1, 1);
-    Destroy(&entity());
-    MgrResource::UnloadUnusedAssets();
+    // Gone at the end of the frame; its pictures are freed once nothing holds them.
+    App::MgrPrefab().Unload(&entity(), 0);
 }
 
 Entity* AdView::Add(const std::string& templ, Vec3 localPos) {
