@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineOptions.h"
 
 namespace sr {
 

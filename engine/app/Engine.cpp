@@ -32,6 +32,10 @@ Engine& Engine::Get() {
     return e;
 }
 
+bool RegisterEngineSystem(SystemFactory factory) { return Engine::RegisterSystem(factory); }
+
+const EngineOptions& RunOptions() { return Engine::Get().options(); }
+
 bool Engine::RegisterSystem(SystemFactory factory) {
     Factories().push_back(factory);
     return true;

@@ -12,7 +12,8 @@
 //   routines at EndOfFrame, Scene::EndOfFrame (deferred destruction), systems EndFrame
 //
 // Platform pieces (renderer, input, physics, audio, automation) plug in as EngineSystems,
-// registered from their own .cpp files with SR_ENGINE_SYSTEM.
+// registered from their own .cpp files with SR_ENGINE_SYSTEM (EngineSystem.h). A system that
+// only needs that, or only the options (EngineOptions.h), includes just that header.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,75 +21,16 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/EngineOptions.h"
+#include "engine/app/EngineSystem.h"
 #include "engine/core/Event.h"
 
 namespace sr {
 
-// Who the running game is. The game's main fills it in; the engine uses it for the window,
-// the preference folder and the folder its assets are installed in.
-struct AppIdentity {
-    std::string title = "Game";       // window title
-    std::string organisation, application;  // preference folder <organisation>/<application>
-    std::string dataFolder;           // installed assets: <binary>/../share/<dataFolder>
-    std::string iconPath;             // window icon, a PNG relative to the asset root
-    std::string version;
-};
-
-struct EngineOptions {
-    AppIdentity identity;
-    bool headless = false;
-    bool fullscreen = false;
-    int width = 1024, height = 768;
-    bool sizeGiven = false, fullscreenGiven = false;  // on the command line: not the remembered ones
-    uint64_t seed = 0;
-    bool seeded = false;
-    double step = 0;        // > 0: fixed virtual step per frame, frames as fast as possible
-    double quitAfter = 0;   // > 0: quit once the unscaled clock passes this
-    std::string inputFile, traceFile;
-    std::vector<std::pair<double, std::string>> screenshots;  // (time, png path)
-    std::string lang;
-    std::string prefsDir;
-    std::vector<std::pair<std::string, std::string>> sets;    // ("App._AssetType", "Bundle")
-    std::string scene;
-    std::vector<std::string> watches;                          // "Bus._BusState"
-    double watchEvery = 0;
-    std::string assetsDir;
-    bool console = false;
-    std::vector<std::pair<std::string, std::string>> gameOptions;  // (name, value or "") as given
-};
-
-// Touch or key input in screen pixels, origin top-left. The mouse is finger 0.
-struct InputEvent {
-    enum class Type { Down, Move, Up, Back, Key } type = Type::Down;
-    int id = 0;
-    float x = 0, y = 0;
-    int key = 0;  // SDL keycode for Type::Key
-};
-
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual const char* name() const = 0;
-    virtual int order() const { return 0; }     // lower runs first in every phase
-    virtual bool Startup() { return true; }     // false: the engine cannot run
-    virtual void PollEvents() {}
-    virtual void OnInput(const InputEvent&) {}
-    virtual void BeginFrame() {}
-    virtual void FixedStep() {}
-    virtual void AfterLateUpdate() {}
-    virtual void Render(bool /*capture*/) {}
-    virtual void EndFrame() {}
-    virtual void OnPause(bool /*paused*/) {}    // the app paused or resumed (Engine::SetPaused)
-    virtual void Shutdown() {}
-};
-
-// Why the app is paused; several can hold at once.
-enum class PauseReason : uint8_t { Minimised = 1, Unfocused = 2, Background = 4 };
-
 class Engine {
 public:
     static Engine& Get();
-    using SystemFactory = std::unique_ptr<EngineSystem> (*)();
+    using SystemFactory = sr::SystemFactory;
     static bool RegisterSystem(SystemFactory factory);
 
     // Creates the systems, opens settings and the trace, seeds randomness.
@@ -140,10 +82,4 @@ private:
     Event<bool> m_pauseChanged;
 };
 
-#define SR_ENGINE_SYSTEM(T)                                                          \
-    [[maybe_unused]] static const bool SR_CONCAT(sr_system_registered_, __COUNTER__) = \
-        ::sr::Engine::RegisterSystem([]() -> std::unique_ptr<::sr::EngineSystem> { return std::make_unique<T>(); })
-
 }  // namespace sr
-
-#include "engine/core/Component.h"  // SR_CONCAT

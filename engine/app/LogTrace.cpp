@@ -1,5 +1,5 @@
 // Every log line reaches the trace as a "log" event.
-#include "engine/app/Engine.h"
+#include "engine/app/EngineSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineOptions.h"
 
 namespace sr {
 

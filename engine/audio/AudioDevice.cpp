@@ -5,7 +5,8 @@
 #include <AL/alext.h>
 #include <SDL.h>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineOptions.h"
+#include "engine/app/EngineSystem.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -132,7 +133,7 @@ public:
     const char* name() const override { return "audio"; }
     int order() const override { return 40; }
     bool Startup() override {
-        AudioDevice::Open(Engine::Get().options().headless);
+        AudioDevice::Open(RunOptions().headless);
         return true;
     }
     void BeginFrame() override { AudioDevice::Advance(Time::unscaledDeltaTime()); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Gestures.h"
 

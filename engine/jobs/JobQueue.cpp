@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineOptions.h"
+#include "engine/app/EngineSystem.h"
 
 namespace sr {
 
@@ -168,7 +169,7 @@ class JobSystem : public EngineSystem {
 public:
     const char* name() const override { return "jobs"; }
     int order() const override { return -50; }
-    void BeginFrame() override { JobQueue::Deliver(Engine::Get().options().step > 0); }
+    void BeginFrame() override { JobQueue::Deliver(RunOptions().step > 0); }
     void Shutdown() override { JobQueue::Shutdown(); }
 };
 SR_ENGINE_SYSTEM(JobSystem);

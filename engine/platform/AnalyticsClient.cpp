@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineOptions.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -56,8 +56,8 @@ std::string AnalyticsClient::sinkPath() {
     fs::path dir;
     if (!Settings::filePath().empty())
         dir = fs::path(Settings::filePath()).parent_path();
-    else if (!Engine::Get().options().prefsDir.empty())
-        dir = Engine::Get().options().prefsDir;
+    else if (!RunOptions().prefsDir.empty())
+        dir = RunOptions().prefsDir;
     return (dir / "analytics.jsonl").string();
 }
 

@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineOptions.h"
 
 namespace sr {
 
@@ -94,7 +94,7 @@ std::string DeviceLanguage::Code() {
             locales.push_back(l->country ? std::string(l->language) + "_" + l->country : std::string(l->language));
         SDL_free(list);
     }
-    return Resolve(Engine::Get().options().lang, locales, [](const char* var) {
+    return Resolve(RunOptions().lang, locales, [](const char* var) {
         const char* v = SDL_getenv(var);
         return std::string(v ? v : "");
     });

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineSystem.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"

@@ -1,6 +1,9 @@
 #pragma once
 // TextLabel: a line (or wrapped block) of text drawn at the entity, 100 font pixels a world
 // unit, tinted by `color`, placed by `pivot` (0..1 from the bottom-left of the text's box).
+// Not to be confused with UILabel: TextLabel is a world renderer (a sign on the road, seen by
+// the scene's cameras, sorted by sorting layer and culled like a sprite); UILabel is a UI
+// widget, laid out in UI units under a UIRoot and drawn by the UI camera with its panel's alpha.
 #include <memory>
 #include <string>
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineSystem.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"

@@ -2,6 +2,8 @@
 // UILabel: text in the game's font (Latin and Chinese), white glyphs tinted by the colour
 // and final alpha. The widget takes the size of its text: one font pixel per UI unit,
 // wrapped at maxWidth units when that is above zero.
+// Not to be confused with TextLabel: UILabel is a UI widget (menus, buttons, the gate's digits)
+// under a UIRoot, anchored and faded with its panel; TextLabel is a renderer placed in the world.
 #include <memory>
 #include <string>
 

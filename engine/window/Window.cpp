@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineOptions.h"
+#include "engine/app/EngineSystem.h"
 
 namespace sr {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineSystem.h"
 #include "engine/core/Trace.h"
 #include "game/autoplay/Sight.h"
 

@@ -6,6 +6,9 @@
 //
 // Once the application is quitting it switches itself off and forwards nothing, so that
 // no listener hears "invisible" from a scene being torn down.
+// Not to be confused with Visible_Event (with an underscore): VisibleEvent only relays the
+// notifications to whoever listens; Visible_Event is a designer's component that listens to
+// one and switches an effect on and off with them.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 

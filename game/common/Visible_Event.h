@@ -4,6 +4,8 @@
 // effect's emission, `_Go`'s active flag, its animator or its skeletal animation.
 // The effect starts off and comes on when the watched entity is seen (at once if it is
 // seen already); it keeps working when this component sits on the entity it switches off.
+// Not to be confused with VisibleEvent (no underscore), the relay it listens to: VisibleEvent
+// passes the notifications on and does nothing itself; Visible_Event acts on them.
 #include <cstdint>
 
 #include "engine/core/Component.h"

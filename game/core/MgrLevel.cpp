@@ -1,6 +1,6 @@
 #include "game/core/MgrLevel.h"
 
-#include "engine/app/Engine.h"
+#include "engine/app/EngineOptions.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Document.h"
 #include "engine/core/Fields.h"
@@ -33,7 +33,7 @@ void MgrLevel::Awake() {
     // On Android the streaming path is already a full address inside the package.
     const std::string dir = Resources::streamingDir() + "/";
     m_URL = Application::platform() == RuntimePlatform::Android ? dir : "file://" + dir;
-    if (Engine::Get().options().console) TestConsole::Place();
+    if (RunOptions().console) TestConsole::Place();
 }
 
 void MgrLevel::OnEnable() {
