@@ -3,12 +3,15 @@
 // the cost every automated run and every test pays per frame. BM_SelectBusFrame reports it and
 // "allocs_per_frame", the heap allocations a steady frame makes (every operator new counts);
 // BM_FixedWorkload is a fixed arithmetic loop, so "frame / fixed workload" compares runs on
-// machines of different speed or load.
+// machines of different speed or load. BM_ScreenshotWrite writes that scene's drawn frame as the
+// engine's screenshots do; BM_ScreenshotWriteDefaultLevel as SDL_image does (the default zlib
+// level and filters), for the ratio.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -30,8 +33,16 @@ void* operator new(std::size_t n) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
 #include "EngineHarness.h"
 #include "engine/core/Scene.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "game/core/App.h"
 
 namespace sr::bench {
@@ -48,6 +59,46 @@ static void BM_SelectBusFrame(benchmark::State& state) {
     App::ResetForTests();
 }
 BENCHMARK(BM_SelectBusFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The bus selection screen as drawn, in an SDL surface (row 0 at the top).
+static SDL_Surface* SelectBusScreen() {
+    App::ResetForTests();
+    EngineHarness h;
+    Scene::Get().LoadScene("selectbus");
+    h.Seconds(3);
+    RenderSystem::Get()->DrawFrame();
+    auto screen = RenderSystem::Get()->ReadScreen();
+    SDL_Surface* s = screen ? SDL_CreateRGBSurfaceWithFormat(0, screen->width(), screen->height(), 32, SDL_PIXELFORMAT_RGBA32)
+                            : nullptr;
+    if (s) {
+        auto px = screen->GetRawTextureData();
+        const size_t row = size_t(screen->width()) * 4;
+        for (int y = 0; y < screen->height(); ++y)
+            std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                        px.data() + size_t(screen->height() - 1 - y) * row, row);
+    }
+    App::ResetForTests();
+    return s;
+}
+
+static void ScreenshotWrite(benchmark::State& state, bool defaultLevel) {
+    SDL_Surface* s = SelectBusScreen();
+    if (!s) return state.SkipWithError("no screen");
+    const std::string path = (std::filesystem::temp_directory_path() / "sr-bench-shot.png").string();
+    std::string error;
+    for (auto _ : state) {
+        bool ok = defaultLevel ? IMG_SavePNG(s, path.c_str()) == 0
+                               : WritePng(path, static_cast<const uint8_t*>(s->pixels), s->w, s->h, size_t(s->pitch), false, error);
+        if (!ok) return state.SkipWithError("cannot write");
+    }
+    state.counters["kB"] = double(std::filesystem::file_size(path)) / 1024.0;
+    std::filesystem::remove(path);
+    SDL_FreeSurface(s);
+}
+static void BM_ScreenshotWrite(benchmark::State& state) { ScreenshotWrite(state, false); }
+static void BM_ScreenshotWriteDefaultLevel(benchmark::State& state) { ScreenshotWrite(state, true); }
+BENCHMARK(BM_ScreenshotWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenshotWriteDefaultLevel)->Unit(benchmark::kMillisecond);
 
 // A fixed amount of plain work (about as long as a frame), for ratios across runs.
 static void BM_FixedWorkload(benchmark::State& state) {

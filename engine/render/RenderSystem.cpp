@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SlotList.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -216,6 +217,8 @@ void RenderSystem::BuildFrame(DrawList& out, int screenW, int screenH) {
 }
 
 void RenderSystem::Upload(Texture& tex) {
+    // Without a target yet (headless, nothing captured) the texture goes up with its first draw.
+    if (!m_window->hasRenderer()) return;
     auto* renderer = static_cast<SDL_Renderer*>(m_window->sdlRenderer());
     if (!renderer) return;
     auto* native = static_cast<SDL_Texture*>(tex.native);
@@ -362,9 +365,10 @@ bool RenderSystem::SaveScreenshotOfDrawn(const std::string& path) {
         Log::Error("Screenshot '" + path + "': cannot read the frame: " + SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    std::string error;
+    bool ok = WritePng(path, static_cast<const uint8_t*>(s->pixels), s->w, s->h, size_t(s->pitch), false, error);
     SDL_FreeSurface(s);
-    if (!ok) Log::Error("Screenshot '" + path + "': cannot write: " + IMG_GetError());
+    if (!ok) Log::Error("Screenshot '" + path + "': cannot write: " + error);
     return ok;
 }
 

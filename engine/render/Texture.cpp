@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/PngWriter.h"
 
 namespace sr {
 
@@ -133,19 +134,10 @@ bool Texture::SavePNG(std::span<const uint8_t> rgba, int width, int height, cons
         Log::Error("Texture: no picture to write to '" + path + "'");
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        Log::Error("Texture: cannot write '" + path + "': " + SDL_GetError());
-        return false;
-    }
-    const size_t row = size_t(width) * 4;
-    SDL_LockSurface(s);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), rgba.data() + size_t(height - 1 - y) * row, row);
-    SDL_UnlockSurface(s);
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    if (!ok) Log::Error("Texture: cannot write '" + path + "': " + IMG_GetError());
+    // Row 0 of a texture is its bottom row.
+    std::string error;
+    const bool ok = WritePng(path, rgba.data(), width, height, size_t(width) * 4, true, error);
+    if (!ok) Log::Error("Texture: cannot write '" + path + "': " + error);
     return ok;
 }
 

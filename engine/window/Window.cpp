@@ -94,6 +94,18 @@ bool Window::Open(const EngineOptions& options) {
 }
 
 bool Window::OpenHeadless(const EngineOptions& options) {
+    // The target (60 ms and tens of megabytes for OpenGL on llvmpipe) waits for a capture.
+    m_headlessTitle = options.identity.title;
+    m_targetTried = false;
+    // Events run headless too, so a run can be driven through them (pause and resume, quit).
+    if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) m_ownsEvents = true;
+    m_width = options.width;
+    m_height = options.height;
+    return true;
+}
+
+bool Window::MakeHeadlessTarget() {
+    m_targetTried = true;
     const char* choice = SDL_getenv("SR_HEADLESS_RENDERER");  // "software" forces the exact rasteriser
     bool wantGL = !(choice && std::string(choice) == "software");
     if (wantGL && !SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -101,7 +113,7 @@ bool Window::OpenHeadless(const EngineOptions& options) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             m_ownsVideo = true;
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-            m_window = SDL_CreateWindow(options.identity.title.c_str(), 0, 0, options.width, options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            m_window = SDL_CreateWindow(m_headlessTitle.c_str(), 0, 0, m_width, m_height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
             if (m_window) m_renderer = SDL_CreateRenderer(static_cast<SDL_Window*>(m_window), -1, SDL_RENDERER_ACCELERATED);
             if (m_renderer) {
                 m_backend = Backend::OpenGL;
@@ -115,7 +127,7 @@ bool Window::OpenHeadless(const EngineOptions& options) {
         }
     }
     if (!m_renderer) {
-        auto* surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto* surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) {
             Log::Error(std::string("Window: cannot create the off-screen target: ") + SDL_GetError());
             return false;
@@ -129,12 +141,18 @@ bool Window::OpenHeadless(const EngineOptions& options) {
         m_backend = Backend::Software;
         m_textureFormat = SDL_PIXELFORMAT_ARGB8888;
     }
-    // Events run headless too, so a run can be driven through them (pause and resume, quit).
-    if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) m_ownsEvents = true;
-    m_width = options.width;
-    m_height = options.height;
     Texture::liveDevice = ++g_devices;
     return true;
+}
+
+Window::Backend Window::backend() {
+    if (m_headless && !m_targetTried) MakeHeadlessTarget();
+    return m_backend;
+}
+
+void* Window::sdlRenderer() {
+    if (m_headless && !m_targetTried) MakeHeadlessTarget();
+    return m_renderer;
 }
 
 void Window::RememberedShape(const EngineOptions& options, int& width, int& height, bool& fullscreen) {
@@ -196,6 +214,7 @@ void Window::Close() {
     if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (m_ownsEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
     m_ownsVideo = m_ownsEvents = false;
+    m_targetTried = false;
     m_backend = Backend::None;
     g_fingers.clear();
 }

@@ -31,16 +31,23 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    Backend backend() const { return m_backend; }
+    // The backend drawn with. A headless window makes its off-screen target when first asked
+    // (this, or sdlRenderer()), so a run that captures nothing never starts a GPU context.
+    Backend backend();
     bool headless() const { return m_headless; }
     // SDL_Renderer*, SDL_Window*: for the render system and the debug console only.
-    void* sdlRenderer() const { return m_renderer; }
+    void* sdlRenderer();
     void* sdlWindow() const { return m_window; }
+    // Whether the target exists yet (asking makes none).
+    bool hasRenderer() const { return m_renderer != nullptr; }
     // The pixel format used for textures on this backend (an SDL_PixelFormatEnum).
     uint32_t textureFormat() const { return m_textureFormat; }
 
 private:
     bool OpenHeadless(const EngineOptions& options);
+    bool MakeHeadlessTarget();
+    std::string m_headlessTitle;
+    bool m_targetTried = false;
     void RefreshSize();
     // The remembered windowed size and full-screen choice, unless the command line gave them.
     static void RememberedShape(const EngineOptions& options, int& width, int& height, bool& fullscreen);

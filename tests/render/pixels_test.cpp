@@ -16,6 +16,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/window/Window.h"
 
 namespace sr::test {
 namespace {
@@ -223,12 +224,26 @@ TEST_P(Pixels, CamerasDrawInDepthOrderInsideTheirViewports) {
     EXPECT_TRUE(Near(At(50, 150), kRed)) << At(50, 150);
 }
 
+// Headless frames that capture nothing make no drawing target; the first screenshot makes it,
+// and what was loaded and changed before then (the atlas, a painted texture) is in the picture.
 TEST_P(Pixels, ScreenshotFileHoldsWhatWasDrawn) {
     OrthoCamera(1.5f);
     MakeSprite("red", "test/red", {0, 0, 0});
+    auto painted = Texture::Create(4, 4, {0, 255, 0, 255});
+    RenderSystem::Get()->Upload(*painted);  // nothing to upload to yet: it goes with its first draw
+    auto* paintedSprite = Entity::Create("painted")->AddComponent<SpriteRenderer>();
+    auto region = std::make_shared<Sprite>();
+    region->texture = painted;
+    region->w = region->h = 4;
+    paintedSprite->SetSprite(region);
+    paintedSprite->transform().position({-1.5f, 0, 0});
+    paintedSprite->transform().localScale({10, 10, 1});
+    harness->Frames(3);
+    EXPECT_FALSE(RenderSystem::Get()->window().hasRenderer());
     std::string path = harness->TempPath("shot.png");
     Engine::Get().pendingScreenshot = path;
     harness->Frame();
+    EXPECT_TRUE(RenderSystem::Get()->window().hasRenderer());
     EXPECT_TRUE(Engine::Get().pendingScreenshot.empty());
     SDL_Surface* s = IMG_Load(path.c_str());
     ASSERT_NE(s, nullptr) << IMG_GetError();
@@ -241,6 +256,7 @@ TEST_P(Pixels, ScreenshotFileHoldsWhatWasDrawn) {
         return Color32{p[0], p[1], p[2], p[3]};
     };
     EXPECT_TRUE(Near(px(200, 150), kRed)) << px(200, 150);
+    EXPECT_TRUE(Near(px(50, 150), {0, 255, 0, 255})) << px(50, 150);
     EXPECT_TRUE(Near(px(10, 10), kBlack));
     SDL_FreeSurface(c);
 }

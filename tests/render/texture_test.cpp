@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "RenderFixture.h"
 #include "engine/core/Document.h"
 #include "engine/core/Scene.h"
@@ -58,6 +61,27 @@ TEST(Texture, DecodeLoadAndBadInput) {
     EXPECT_EQ(Texture::LoadResource("Textures/no-such-picture"), nullptr);
     EXPECT_TRUE(h.LogContains("net-picture"));
     EXPECT_TRUE(h.LogContains("no image resource 'Textures/no-such-picture'"));
+}
+
+// What the engine writes (screenshots, saved textures) reads back pixel for pixel, the right
+// way up, alpha included; a file that cannot be written is an error and leaves nothing behind.
+TEST(Texture, WrittenPicturesReadBackExactly) {
+    EngineHarness h;
+    auto t = Texture::Create(37, 5, {0, 0, 0, 0});
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 37; ++x) t->SetPixel32(x, y, {uint8_t(x * 7), uint8_t(y * 50), uint8_t(255 - x), uint8_t(x * y * 3)});
+    const std::string path = h.TempPath("written.png");
+    ASSERT_TRUE(t->SavePNG(path));
+    auto back = Texture::LoadFile(path);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->width(), 37);
+    ASSERT_EQ(back->height(), 5);
+    EXPECT_TRUE(std::equal(t->GetRawTextureData().begin(), t->GetRawTextureData().end(),
+                           back->GetRawTextureData().begin()));
+    const std::string nowhere = h.TempPath("no-such-folder/shot.png");
+    EXPECT_FALSE(t->SavePNG(nowhere));
+    EXPECT_TRUE(h.LogContains("no-such-folder/shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
 class Documents : public RenderTest {
