@@ -15,6 +15,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/TweenPosition.h"
+#include "engine/tween/TweenScale.h"
 #include "engine/ui/UIDragObject.h"
 #include "game/common/TagName.h"
 #include "game/common/VisibleEvent.h"
@@ -447,6 +448,8 @@ void Dino::JumpIn(Platform& platform, DinoType dinotype) {
     if (platform._DinoPos) transform().SetParent(&platform._DinoPos->transform(), true);
     Switch(m_PolCo, false);
     TweenPosition::Begin(entity(), 0.5f, {0, 0, 0});
+    TweenScale::Begin(entity(), 0.5f, {1, 1, 1});
+    transform().localEulerAngles({0, 0, 0});
     App::MgrTool().YieldMethod(entity(), 0.5f, [self, target] {
         if (!self || !target) return;
         self->_DinoType = DinoType::Head;
@@ -562,6 +565,10 @@ void Dino::Jump(Vec3 pos) {
     m_Speed = {(pos.x - p.x) / T, (pos.y - p.y) / T - 0.5f * _G * T, 0};
     m_dtime = 0;
     m_Jump = true;
+    // It hops onto its new point: upright there, and growing or shrinking to the point's size
+    // (seat points are smaller than platform points) on the way.
+    transform().localEulerAngles({0, 0, 0});
+    TweenScale::Begin(entity(), T, {1, 1, 1})->method = UITweener::Method::EaseOut;
 }
 
 void Dino::FixedUpdate() {
@@ -577,11 +584,20 @@ void Dino::FixedUpdate() {
 void Dino::FinishHop() {
     m_Jump = false;
     transform().localPosition({0, 0, 0});
+    transform().localEulerAngles({0, 0, 0});
+    StartRoutine(IE_Land());
     App::MgrAudio().Play("simple-confirm-button", false, 1, 1);
     Ref<Dino> self(*this);
     App::MgrTool().YieldMethod(entity(), 0.2f, [self] {
         if (self && !self->IsStationExitView() && self->m_DragObject) self->OpenDrag();
     });
+}
+
+Routine Dino::IE_Land() {
+    // A landing squash that keeps the volume, then back to its point's size.
+    TweenScale::Begin(entity(), 0.06f, {1.15f, 0.85f, 1});
+    co_await WaitForSeconds(0.06f);
+    TweenScale::Begin(entity(), 0.1f, {1, 1, 1})->method = UITweener::Method::EaseOut;
 }
 
 // --- fall-off return ---

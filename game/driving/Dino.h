@@ -116,6 +116,7 @@ private:
     void LandInSeat(Ref<Platform> seat);
     // The end of a hop: onto the parent point, a click, dragging back 0.2 s later.
     void FinishHop();
+    Routine IE_Land();
     Routine IE_SwithHop(Ref<Platform> seat);
     Routine IE_AutoSelectSeat();
 

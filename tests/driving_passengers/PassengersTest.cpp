@@ -55,6 +55,8 @@ TEST_F(Passengers, ATapSeatsAWaitingDinosaurInTheFirstFreeSeat) {
     EXPECT_EQ(d.entity().parent(), Seat(1)._DinoPos.get());
     Vec3 local = d.transform().localPosition();
     EXPECT_LT(std::fabs(local.x) + std::fabs(local.y), 0.01f) << "snapped onto the seat point";
+    EXPECT_NEAR(d.transform().localScale().x, 1, 0.01f) << "at the seat point's size, not the cloud's";
+    EXPECT_NEAR(d.transform().localScale().y, 1, 0.01f);
     EXPECT_TRUE(d.m_PolCo->enabled());
     EXPECT_FALSE(d.m_CirCo->enabled());
     EXPECT_EQ(Heard("menu_select_1"), 1);

@@ -57,6 +57,8 @@ TEST_P(StationPicture, CloudsDinosaursAndTheExitButtonAreInViewAndDrawn) {
     inView(station()->_ExitButton->transform().position(), "the exit button");
     for (const Ref<Platform>& s : bus->_Seats) inView(s->_DinoPos->transform().position(), "a seat");
 
+    if (const char* keep = std::getenv("SR_KEEP_SHOTS"); keep && std::filesystem::exists(path))
+        std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
     Shot shot(path);
     ASSERT_NE(shot.rgba, nullptr);
     // The button's green face, not the sky behind it: most of a small patch inside its rim.
@@ -77,8 +79,6 @@ TEST_P(StationPicture, CloudsDinosaursAndTheExitButtonAreInViewAndDrawn) {
         int diff = std::abs(px[0] - int(sky.r * 255)) + std::abs(px[1] - int(sky.g * 255)) + std::abs(px[2] - int(sky.b * 255));
         EXPECT_GT(diff, 60) << "dino_" << d->_DinoID;
     }
-    if (const char* keep = std::getenv("SR_KEEP_SHOTS"))
-        std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(path);
 }
 
