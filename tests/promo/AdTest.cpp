@@ -426,3 +426,47 @@ TEST_F(SampleFeed, TheTitleShowsTheButtonAndAFullPanelFromTheShippedFeed) {
 
 }  // namespace
 }  // namespace sr::test
+
+namespace sr::test {
+namespace {
+
+TEST(AdAddress, EachStoreUsesItsHostAndLocalFoldersBecomeFileAddresses) {
+    App::ResetForTests();
+    auto h = std::make_unique<EngineHarness>();
+    App& app = App::MgrConfig();
+    app._AdUrlGlobal = "https://promo.example.com/ad/";
+    app._AdUrlChina = "https://promo.example.cn/ad";
+    app._AdUrlAppleGlobal = "https://apple.example.com/ad/";
+    app._AdUrlAppleChina = "https://apple.example.cn/ad/";
+    struct Case {
+        ExportType type;
+        const char* country;
+        const char* root;
+    };
+    const Case cases[] = {
+        {ExportType::GooglePaid, "", "https://promo.example.com/ad/"},
+        {ExportType::AmazonFree, "CN", "https://promo.example.com/ad/"},
+        {ExportType::HuaWeiPaid, "", "https://promo.example.cn/ad/"},
+        {ExportType::ApplePay, "CN", "https://apple.example.cn/ad/"},
+        {ExportType::ApplePay, "US", "https://apple.example.com/ad/"},
+    };
+    for (const Case& c : cases) {
+        app._ExportType = c.type;
+        Application::storeCountryCode(c.country);
+        AdView::SwithAdress();
+        EXPECT_EQ(AdView::AdUrlRoot, c.root) << int(c.type) << " " << c.country;
+    }
+    Application::storeCountryCode("");
+    app._AdUrlGlobal = "";
+    app._AdUrlMain = "file:feed/ad/";
+    app._ExportType = ExportType::GoogleFree;
+    AdView::SwithAdress();
+    EXPECT_EQ(AdView::AdUrlRoot.rfind("file:///", 0), 0u) << "an unset host falls back to the main folder";
+    EXPECT_NE(AdView::AdUrlRoot.find("/feed/ad/"), std::string::npos);
+    AdView::ResetForTests();
+    h.reset();
+    App::ResetForTests();
+}
+
+}  // namespace
+}  // namespace sr::test
