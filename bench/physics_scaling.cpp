@@ -34,7 +34,10 @@ void Series(benchmark::State& state, const std::function<void(int)>& setup, cons
             for (int rep = 0; rep < 3; ++rep) {
                 Scene::Get().Clear();
                 setup(kSizes[i]);
-                h.Frame();  // starts run, so only the path below is timed
+                // Starts run and a physics step settles the world, so only the path below is
+                // timed (Box2D searches its list of proxies moved since the last step when
+                // one is destroyed: bodies made and removed before any step cost more).
+                h.Seconds(0.05);
                 auto t0 = std::chrono::steady_clock::now();
                 timed(kSizes[i]);
                 double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
