@@ -172,6 +172,7 @@ void Dino::Start() {
         });
     }
     VisibleEvent::Get(entity()).Event_BecameInvisible.Add(*this, [this] { OnInvisible(); });
+    VisibleEvent::Get(entity()).Event_BecameVisible.Add(*this, [this] { OnVisible(); });
     Ref<Dino> self(*this);
     App::MgrTool().RandomMethod(&entity(), std::function<void()>([self] {
                                     if (self) self->RandomIdle();
@@ -601,6 +602,13 @@ Routine Dino::IE_Land() {
 }
 
 // --- fall-off return ---
+
+// Seen again while waiting or seated (it was only out of the picture for a moment): back to
+// its state's drawing order, so it does not stay hidden behind the bus or its cloud.
+void Dino::OnVisible() {
+    if (m_DinoState == DinoState::HeadIdle) SetSortingOrder(30);
+    else if (m_DinoState == DinoState::CarInIdle) SetSortingOrder(50);
+}
 
 void Dino::OnInvisible() {
     if (entity().destroying() || !_Station || _Station->m_isExitView) return;

@@ -102,6 +102,7 @@ private:
     void OnDrop();
     void RandomIdle();
     void OnInvisible();
+    void OnVisible();
     // Dragging, dropping and tapping only work while the bus stands at an open station.
     bool Guarded() const;
     // The platform or seat behind a trigger this drag may land on, or null.

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonRenderer.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 
@@ -212,6 +213,25 @@ TEST_F(Passengers, AutoSelectSeatTakesTheNearestFreeSeatWithinReach) {
         d.Init();
         std::erase(station()->_PlatformList, p->_PlatformID);
     }
+}
+
+// Out of the picture for a moment while seated (or waiting), a dinosaur stays where it is and
+// is drawn in its place again once it is back in view.
+TEST_F(Passengers, ARiderOutOfViewForAMomentStaysAndIsDrawnAgain) {
+    Open();
+    Dino& rider = *Seat(0)._Dino;
+    Dino& waiting = *Waiting().front();
+    Transform& cam = Camera::main()->transform();
+    Vec3 at = cam.position();
+    cam.position(at + Vec3{100, 0, 0});
+    h->Frames(3);
+    cam.position(at);
+    h->Frames(3);
+    EXPECT_EQ(Seat(0)._Dino.get(), &rider);
+    EXPECT_EQ(rider._DinoAni->renderer()->sortingOrder, 50);
+    EXPECT_EQ(waiting._DinoType, DT::Head);
+    EXPECT_EQ(waiting._DinoAni->renderer()->sortingOrder, 30);
+    EXPECT_EQ(DinosWithId(waiting._DinoID), 1) << "a waiting one is not replaced";
 }
 
 // While the child drives, waiting and seated dinosaurs ignore taps and drags.
