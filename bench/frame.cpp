@@ -1,7 +1,8 @@
 // A whole headless frame of the real bus selection scene (buses hopping on their plates, the
 // row's parallax, the UI root and its anchors, the skeleton passengers), with nothing captured:
-// the cost every automated run and every test pays per frame. BM_SelectBusFrame reports it and
-// "allocs_per_frame", the heap allocations a steady frame makes (every operator new counts);
+// the cost every automated run and every test pays per frame. BM_SelectBusFrame reports it,
+// "allocs_per_frame", the heap allocations a steady frame makes (every operator new counts),
+// and the p50 and p99 of the same frames measured as --frame-stats does (FrameStats);
 // BM_FixedWorkload is a fixed arithmetic loop, so "frame / fixed workload" compares runs on
 // machines of different speed or load. BM_ScreenshotWrite writes that scene's drawn frame as the
 // engine's screenshots do; BM_ScreenshotWriteDefaultLevel as SDL_image does (the default zlib
@@ -39,6 +40,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #include <filesystem>
 
 #include "EngineHarness.h"
+#include "engine/app/FrameStats.h"
 #include "engine/core/Scene.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
@@ -55,6 +57,15 @@ static void BM_SelectBusFrame(benchmark::State& state) {
     uint64_t before = g_allocations.load();
     for (auto _ : state) h->Frame();
     state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    // The same frames as --frame-stats reports them (the game's own work, thread CPU time).
+    FrameStats& stats = Engine::Get().frameStats();
+    stats.Take();
+    stats.Enable(true);
+    h->Frames(600);
+    stats.Enable(false);
+    const FrameStats::Summary s = stats.Take();
+    state.counters["work_p50_us"] = s.p50 * 1e3;
+    state.counters["work_p99_us"] = s.p99 * 1e3;
     h.reset();
     App::ResetForTests();
 }

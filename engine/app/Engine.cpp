@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
@@ -70,8 +72,22 @@ bool Engine::Init(const EngineOptions& options) {
         }
     }
     m_lastCounter = Now();
+    m_frameStats.Take();
+    m_frameStats.Enable(options.frameStats);
+    m_presented = 0;
+    m_sceneEnding = Scene::Get().sceneEnding().Connect([this](const std::string& name) {
+        if (m_frameStats.enabled()) ReportFrameStats(name);
+    });
     m_initialised = true;
     return true;
+}
+
+void Engine::ReportFrameStats(const std::string& scene) {
+    FrameStats::Summary s = m_frameStats.Take();
+    if (s.frames == 0) return;
+    auto ms = [](double v) { return std::round(v * 1000) / 1000; };  // to the microsecond
+    Trace::Emit("frame_stats", {{"scene", scene}, {"frames", s.frames}, {"p50", ms(s.p50)}, {"p95", ms(s.p95)},
+                                {"p99", ms(s.p99)}, {"max", ms(s.max)}});
 }
 
 void Engine::PushInput(const InputEvent& e) {
@@ -108,6 +124,7 @@ void Engine::Frame() {
         m_lastCounter = now;
     }
     Time::BeginFrame(dt);
+    m_frameStats.BeginWork();
     for (auto& s : m_systems) s->PollEvents();
     for (auto& s : m_systems) s->BeginFrame();
 
@@ -128,9 +145,15 @@ void Engine::Frame() {
     // The GUI pass prepares what the render system's GUI layer draws over this frame.
     scene.GUI();
     bool capture = !pendingScreenshot.empty();
+    // Rasterising and presenting are not the game's work; the render system counts its
+    // draw-list build back in.
+    m_frameStats.EndWork();
     for (auto& s : m_systems) s->Render(capture);
+    m_frameStats.BeginWork();
     scene.EndOfFrame();
     for (auto& s : m_systems) s->EndFrame();
+    m_frameStats.EndFrame();
+    if (!m_options.headless && m_frameStats.enabled() && m_presented++ == 0) m_firstPresent = Now();
     if (m_options.quitAfter > 0 && Time::unscaledTimeD() >= m_options.quitAfter) Quit(0);
 }
 
@@ -140,12 +163,22 @@ int Engine::Run() {
 }
 
 void Engine::Quit(int code) {
+    if (!m_quit && m_frameStats.enabled()) {
+        ReportFrameStats(Scene::Get().activeSceneName());
+        if (!m_options.headless && m_presented > 1) {
+            const double seconds = Now() - m_firstPresent;
+            std::printf("Frame rate shown: %.1f frames a second (%lld frames in %.1f s)\n",
+                        double(m_presented - 1) / std::max(seconds, 1e-6), static_cast<long long>(m_presented), seconds);
+            std::fflush(stdout);
+        }
+    }
     if (!m_quit) Trace::Emit("quit", {});
     m_quit = true;
     m_exitCode = code;
 }
 
 void Engine::Shutdown() {
+    m_sceneEnding.Disconnect();
     Scene::Get().Clear();
     Scheduler::Clear();
     for (auto it = m_systems.rbegin(); it != m_systems.rend(); ++it) (*it)->Shutdown();

@@ -23,6 +23,7 @@
 
 #include "engine/app/EngineOptions.h"
 #include "engine/app/EngineSystem.h"
+#include "engine/app/FrameStats.h"
 #include "engine/core/Event.h"
 
 namespace sr {
@@ -66,6 +67,9 @@ public:
     // Set by the renderer: a world point seen by the camera that draws `layer`, in screen
     // pixels (origin top-left); false if no camera sees it.
     std::function<bool(float wx, float wy, float wz, int layer, float& sx, float& sy)> worldToScreen;
+    // The game's own work a frame, per scene (on with --frame-stats, or Enable it).
+    FrameStats& frameStats() { return m_frameStats; }
+
     // Screen size in pixels (the window's drawable or the off-screen target).
     int screenWidth() const { return m_options.width; }
     int screenHeight() const { return m_options.height; }
@@ -80,6 +84,11 @@ private:
     double m_lastCounter = 0;
     uint8_t m_pauseReasons = 0;
     Event<bool> m_pauseChanged;
+    void ReportFrameStats(const std::string& scene);
+    FrameStats m_frameStats;
+    Connection m_sceneEnding;
+    int64_t m_presented = 0;  // windowed frames shown since the first
+    double m_firstPresent = 0;
 };
 
 }  // namespace sr

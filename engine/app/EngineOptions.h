@@ -38,6 +38,7 @@ struct EngineOptions {
     double watchEvery = 0;
     std::string assetsDir;
     bool console = false;
+    bool frameStats = false;  // "frame_stats" trace lines; windowed, the frame rate at quit
     std::vector<std::pair<std::string, std::string>> gameOptions;  // (name, value or "") as given
 };
 

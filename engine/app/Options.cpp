@@ -62,6 +62,11 @@ development; the game needs none of them.
   --watch-every SECONDS   also trace watched fields at this interval
   --assets DIR            where the built assets are
   --console               show the debug console
+  --frame-stats           add a "frame_stats" line to the trace for each scene when it ends
+                          and at quit: its frames and the CPU time of the game's own work a
+                          frame (input, logic, physics, animation, draw list; not drawing or
+                          presenting) as p50, p95, p99 and max in ms; windowed runs also
+                          print the frame rate shown
   --version               the version
   --help                  this text
 
@@ -127,6 +132,7 @@ ParseResult ParseOptions(int argc, char** argv, EngineOptions& o, std::string& m
         if (a == "--headless") { o.headless = true; continue; }
         if (a == "--fullscreen") { o.fullscreen = o.fullscreenGiven = true; continue; }
         if (a == "--console") { o.console = true; continue; }
+        if (a == "--frame-stats") { o.frameStats = true; continue; }
         if (const GameOption* game = FindRegistered(a)) {
             std::string value;
             if (game->takesValue && !need(value)) return ParseResult::Error;

@@ -168,6 +168,7 @@ void Scene::ApplyLoad(SceneLoad& load) {
         load.m_progress = 1;
         return;
     }
+    m_sceneEnding.Invoke(m_activeName);
     // Replace the scene: every root not marked persistent goes, children first.
     std::vector<Entity*> doomed;
     for (Entity* r : m_roots.items())

@@ -64,6 +64,9 @@ public:
     std::shared_ptr<SceneLoad> LoadScene(std::shared_ptr<const Document> doc, bool async = false);
     const std::string& activeSceneName() const { return m_activeName; }
     Event<const std::string&>& sceneLoaded() { return m_sceneLoaded; }
+    // Raised with the old scene's name just before a load replaces it (the engine's listeners:
+    // Clear leaves them).
+    Event<const std::string&>& sceneEnding() { return m_sceneEnding; }
     // Where scene documents are found by name: "<dir>/<name>.json".
     void SetSceneDirectory(std::string dir) { m_sceneDir = std::move(dir); }
     const std::string& sceneDirectory() const { return m_sceneDir; }
@@ -125,7 +128,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> m_loads;
     std::string m_activeName;
     std::string m_sceneDir;
-    Event<const std::string&> m_sceneLoaded;
+    Event<const std::string&> m_sceneLoaded, m_sceneEnding;
 };
 
 void Destroy(Object* target, float delay = 0);

@@ -306,7 +306,10 @@ void RenderSystem::Submit(const DrawList& list) {
 
 void RenderSystem::DrawFrame() {
     if (!m_window) return;
+    FrameStats& stats = Engine::Get().frameStats();
+    stats.BeginWork();  // the draw list is the game's work; sending it to the device is not
     BuildFrame(m_list, m_window->width(), m_window->height());
+    stats.EndWork();
     Submit(m_list);
     guiLayer().Invoke(*this);
 }

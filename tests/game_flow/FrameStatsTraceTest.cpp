@@ -1,0 +1,82 @@
+// --frame-stats on the game binary: one "frame_stats" line for each scene as it ends (before
+// the next one's "scene" line) and one at quit, whose frames add up to the run's, with
+// ordered percentiles; without the option there are none.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sr {
+namespace {
+
+namespace fs = std::filesystem;
+
+double Number(const std::string& line, const std::string& key) {
+    auto at = line.find("\"" + key + "\":");
+    if (at == std::string::npos) return -1;
+    return std::stod(line.substr(at + key.size() + 3));
+}
+std::string Text(const std::string& line, const std::string& key) {
+    auto at = line.find("\"" + key + "\":\"");
+    if (at == std::string::npos) return {};
+    at += key.size() + 4;
+    return line.substr(at, line.find('"', at) - at);
+}
+
+std::vector<std::string> RunGame(const fs::path& dir, bool stats) {
+    std::ostringstream cmd;
+    cmd << '"' << SR_GAME_BINARY << "\" --headless --step 0.0166667 --seed 2 --quit-after 6"
+        << " --prefs \"" << (dir / "prefs").string() << "\" --trace \"" << (dir / "trace.jsonl").string() << "\""
+        << (stats ? " --frame-stats" : "") << " > \"" << (dir / "out.txt").string() << "\" 2>&1";
+    EXPECT_EQ(std::system(cmd.str().c_str()), 0) << cmd.str();
+    std::vector<std::string> lines;
+    std::ifstream in(dir / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(FrameStatsTrace, OneLinePerSceneAsItEndsAndAtQuit) {
+    const fs::path dir = fs::temp_directory_path() / ("sr-frame-stats-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> lines = RunGame(dir, true);
+    std::vector<std::string> scenes, ended;
+    int64_t frames = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.find("\"event\":\"scene\"") != std::string::npos) scenes.push_back(Text(l, "name"));
+        if (l.find("\"event\":\"frame_stats\"") == std::string::npos) continue;
+        ended.push_back(Text(l, "scene"));
+        EXPECT_EQ(ended.back(), scenes.empty() ? "" : scenes.back()) << "the scene that ran those frames: " << l;
+        // Then comes the next scene or the quit (the old scene's own goodbyes may come first).
+        size_t j = i + 1;
+        while (j < lines.size() && lines[j].find("\"event\":\"scene\"") == std::string::npos &&
+               lines[j].find("\"event\":\"quit\"") == std::string::npos) {
+            EXPECT_EQ(lines[j].find("frame_stats"), std::string::npos) << lines[j];
+            ++j;
+        }
+        EXPECT_LT(j, lines.size()) << "no scene or quit after " << l;
+        const double p50 = Number(l, "p50"), p95 = Number(l, "p95"), p99 = Number(l, "p99"), max = Number(l, "max");
+        EXPECT_GE(p50, 0) << l;
+        EXPECT_LE(p50, p95) << l;
+        EXPECT_LE(p95, p99) << l;
+        EXPECT_LE(p99, max) << l;
+        EXPECT_LT(max, 5000) << l;  // milliseconds, not micro- or nanoseconds
+        frames += int64_t(Number(l, "frames"));
+    }
+    ASSERT_GE(scenes.size(), 2u) << "the splash hands over to the logo within 6 s";
+    EXPECT_EQ(ended, scenes);
+    EXPECT_NEAR(double(frames), 6 / 0.0166667, 2);
+
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const std::string& l : RunGame(dir, false)) EXPECT_EQ(l.find("frame_stats"), std::string::npos) << l;
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sr
