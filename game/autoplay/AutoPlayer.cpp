@@ -28,7 +28,7 @@ bool AutoPlayer::Startup() {
     const EngineOptions& o = Engine::Get().options();
     m_on = FindGameOption(o, "--autoplay") != nullptr;
     m_gestures.clear();
-    m_holding = m_done = m_sawVictory = m_stickered = false;
+    m_holding = m_done = m_sawVictory = m_stickered = m_modeTapped = false;
     m_place = Place::Unknown;
     m_strokes = m_drags = 0;
     m_lastProgress = m_placeSince = Now();
@@ -229,6 +229,14 @@ void AutoPlayer::Builder(const Sight& s) {
         Step("sticker");
         return;
     }
+    // The stickers are on the other side: the arrow goes there.
+    if (!m_stickered && !s.sticker && s.modeRight && !m_modeTapped) {
+        Tap(s.modeRight->centre());
+        m_modeTapped = true;
+        Step("tap stickers");
+        return;
+    }
+    if (!m_stickered && m_modeTapped && Now() - m_lastAct < 3) return;  // the board is sliding in
     if (s.next && Now() - m_lastAct > 2) {
         Tap(s.next->centre());
         Step("tap next");

@@ -65,7 +65,7 @@ private:
     double m_unknownSince = -1, m_lastScroll = -100, m_lastLook = -100;
     double m_placeSince = 0, m_lastAct = -100, m_lastProgress = 0, m_lastStuck = -100;
     int m_strokes = 0, m_drags = 0;
-    bool m_stickered = false, m_sawVictory = false, m_done = false;
+    bool m_stickered = false, m_modeTapped = false, m_sawVictory = false, m_done = false;
     std::vector<std::pair<std::string, float>> m_lastScenery;  // entity, screen x
     float m_scrolled = 0;
 };

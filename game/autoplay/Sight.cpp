@@ -64,8 +64,10 @@ Sight Look() {
         else if (Is(pic, "promo", "later_button")) s.later = &p;
         else if (Is(pic, "builder", "")) {
             builder = true;
-            if (Contains(pic, "sticker") && !s.sticker) s.sticker = &p;
-            if ((Contains(pic, "next") || Contains(pic, "go") || Contains(pic, "ok")) && !s.next) s.next = &p;
+            if (Contains(pic, "next") && !s.next) s.next = &p;
+            if (Contains(pic, "arrow_right")) s.modeRight = &p;
+        } else if (Is(pic, "stickers", "") && !s.sticker) {
+            s.sticker = &p;
         } else if (pic == "mesh" && !p.ui) {
             s.scenery.push_back(&p);
             if (!s.canvas || p.width() * p.height() > s.canvas->width() * s.canvas->height()) s.canvas = &p;
@@ -103,10 +105,10 @@ Sight Look() {
     else if (s.later) s.place = Place::RatePrompt;
     else if (victory) s.place = Place::Victory;
     else if (plates && !s.buses.empty()) s.place = Place::BusSelection;
+    else if (builder) s.place = Place::Builder;
     else if (s.bus && (!pads.empty() || s.exit)) s.place = Place::Station;
     else if (s.bus) s.place = Place::Driving;
     else if (!s.expeditions.empty()) s.place = Place::ExpeditionSelection;
-    else if (builder) s.place = Place::Builder;
     else if (s.play) s.place = Place::Title;
     return s;
 }

@@ -39,10 +39,11 @@ struct Sight {
     const SeenPicture* no = nullptr;
     // The grown-ups' rate prompt: its "later" button.
     const SeenPicture* later = nullptr;
-    // Builder: the canvas, a sticker to drag and the button that goes on.
+    // Builder: the canvas (the bus's paintable body, a mesh), a sticker to drag and the next button.
     const SeenPicture* canvas = nullptr;
     const SeenPicture* sticker = nullptr;
     const SeenPicture* next = nullptr;
+    const SeenPicture* modeRight = nullptr;  // the arrow to the other mode (stickers)
     // Scenery that stays put in the world (the road's pieces), to see the view scroll.
     std::vector<const SeenPicture*> scenery;
 };

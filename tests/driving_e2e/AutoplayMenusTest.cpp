@@ -29,3 +29,28 @@ TEST(AutoplayMenus, FromTheTitleItTapsPlayAndPicksTheBusItWasToldTo) {
 
 }  // namespace
 }  // namespace sr::e2e
+
+namespace sr::e2e {
+namespace {
+
+// The whole road of a child: title, bus, builder (strokes and a sticker), the expedition
+// selection, the meadow, and home again.
+TEST(AutoplayMenus, TheWholeRoadFromTheTitleThroughTheBuilderAndTheMeadowBackHome) {
+    GameRun run("whole");
+    ASSERT_EQ(run.Run("--seed 8 --scene title --quit-after 330 --autoplay --autoplay-bus 2 --autoplay-exp exp_meadow"), 0)
+        << run.command;
+    std::vector<std::string> places;
+    for (const auto& s : run.Scenes())
+        if (s != "Loading" && (places.empty() || places.back() != s)) places.push_back(s);
+    EXPECT_EQ(places, (std::vector<std::string>{"title", "selectbus", "builder", "select_exp", "exp_meadow", "title"}))
+        << run.dir;
+    auto steps = run.AutoplaySteps();
+    EXPECT_GE(std::count(steps.begin(), steps.end(), "paint"), 3);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "sticker"), 1);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "stuck"), 0) << run.dir;
+    EXPECT_EQ(steps.back(), "done");
+    EXPECT_TRUE(run.Logs("error").empty()) << run.Logs("error").front();
+}
+
+}  // namespace
+}  // namespace sr::e2e
