@@ -34,6 +34,17 @@ double PeakDbfs(const Decoded& d) {
   return p > 0 ? 20 * std::log10(p) : -300;
 }
 
+double MeanOffset(const Decoded& d) {
+  double worst = 0;
+  for (int c = 0; c < d.channels; ++c) {
+    double sum = 0;
+    for (size_t i = c; i < d.samples.size(); i += d.channels) sum += d.samples[i];
+    const double mean = d.Frames() ? sum / double(d.Frames()) : 0;
+    if (std::abs(mean) > std::abs(worst)) worst = mean;
+  }
+  return worst;
+}
+
 namespace {
 
 // Loudness-meter weighting (ITU-R BS.1770 style), designed for the file's own rate:

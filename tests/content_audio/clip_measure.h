@@ -26,6 +26,8 @@ double LoudnessDb(const Decoded& d);
 double SeamSharpness(const Decoded& d);
 // Level change across the seam: RMS of the last 100 ms against the first 100 ms, in dB.
 double SeamLevelStepDb(const Decoded& d);
+// The mean sample value of the channel furthest from zero, signed: a DC offset.
+double MeanOffset(const Decoded& d);
 // RMS of the last 250 ms, dBFS.
 double TailLevelDb(const Decoded& d);
 

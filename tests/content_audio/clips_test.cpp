@@ -82,6 +82,13 @@ TEST_P(BuiltClip, IsAudibleAndDoesNotClip) {
   EXPECT_GT(m.audio.Frames(), 44100u / 50) << "shorter than 20 ms";
 }
 
+// An offset wastes headroom, thumps when a clip starts or stops, and sums up when clips overlap.
+TEST_P(BuiltClip, SitsOnTheZeroLine) {
+  const Measured m = Measure(GetParam());
+  ASSERT_TRUE(m.audio.ok);
+  EXPECT_LT(std::abs(MeanOffset(m.audio)), 0.002) << "mean sample value";
+}
+
 class LoopedClip : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LoopedClip, JoinsWithoutAClick) {

@@ -109,6 +109,36 @@ float Soft(float x, float ceiling) {
   return x < 0 ? -y : y;
 }
 
+// A one-pole high-pass well below hearing takes out the offset lopsided waves (narrow pulses,
+// clipped tops, echoes of them) leave. A loop is run round once first so the filter starts in
+// its steady state and the seam stays joined.
+void RemoveDc(Audio& audio, bool loop) {
+  const double r = std::exp(-2 * kPi * kDcCutoff / kRate);
+  const size_t n = audio.Frames();
+  for (int c = 0; c < audio.channels; ++c) {
+    double x1 = 0, y1 = 0;
+    if (loop)
+      for (size_t i = 0; i < n; ++i) {
+        double x = audio.samples[i * audio.channels + c];
+        y1 = x - x1 + r * y1;
+        x1 = x;
+      }
+    for (size_t i = 0; i < n; ++i) {
+      float& s = audio.samples[i * audio.channels + c];
+      double x = s;
+      y1 = x - x1 + r * y1;
+      x1 = x;
+      s = static_cast<float>(y1);
+    }
+    if (!loop) continue;
+    // What a lap of the filter leaves of a slow drift is taken out exactly.
+    double mean = 0;
+    for (size_t i = 0; i < n; ++i) mean += audio.samples[i * audio.channels + c];
+    mean /= double(n);
+    for (size_t i = 0; i < n; ++i) audio.samples[i * audio.channels + c] -= static_cast<float>(mean);
+  }
+}
+
 }  // namespace
 
 float Peak(const Audio& audio) {
@@ -182,6 +212,14 @@ Audio RenderClip(const Clip& clip) {
     if (loud < -150) break;
     float gain = static_cast<float>(std::pow(10.0, (target - loud) / 20));
     for (float& s : audio.samples) s = Soft(s * gain, kCeiling);
+  }
+  RemoveDc(audio, clip.loop);
+  if (!clip.loop) {
+    // The filter's answer to the sound's end rings a little past it; land it on silence.
+    size_t fade = std::min<size_t>(frames, kRate / 200);
+    for (size_t i = 0; i < fade; ++i)
+      for (int c = 0; c < audio.channels; ++c)
+        audio.samples[(frames - fade + i) * audio.channels + c] *= float(fade - i) / fade;
   }
   float peak = Peak(audio);
   if (peak > kCeiling)

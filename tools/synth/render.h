@@ -30,6 +30,7 @@ float Peak(const Audio& audio);
 
 constexpr double kEffectLevel = -18.0;
 constexpr double kMusicLevel = -22.0;
+constexpr double kDcCutoff = 15.0;  // Hz, the DC filter's corner
 constexpr float kCeiling = 0.76f;  // about -2.4 dBFS, leaving room for the encoder's overshoot
 
 }  // namespace synth
