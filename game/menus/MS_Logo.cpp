@@ -1,6 +1,7 @@
 #include "game/menus/MS_Logo.h"
 
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "game/core/App.h"
 #include "game/core/MgrAudio.h"
 #include "game/core/MgrLevel.h"
@@ -10,7 +11,16 @@ namespace sr {
 
 SR_COMPONENT(MS_Logo);
 
+void MS_Logo::Reflect(Fields& f) {
+    f("_EnglishLogo", _EnglishLogo);
+    f("_ChineseLogo", _ChineseLogo);
+}
+
 void MS_Logo::Start() {
+    // Without a Chinese logo in the scene the English one stays for everyone.
+    const bool chinese = _ChineseLogo && DeviceLanguage::PrefersChinese();
+    if (_ChineseLogo) _ChineseLogo->SetActive(chinese);
+    if (_EnglishLogo) _EnglishLogo->SetActive(!chinese);
     App::MgrAudio().Play("cartoon_appear_whoosh_1", false, 1, 1);
     struct Cue {
         float at;
