@@ -192,11 +192,16 @@ TEST_F(Passengers, AutoSelectSeatTakesTheNearestFreeSeatWithinReach) {
         if (ux < 0) ux = -ux, uy = -uy;
         Vec3 mid{(a.x + b.x) / 2, (a.y + b.y) / 2, 0};
         d.transform().position(Vec3{mid.x + ux * c.dx - uy * c.dy, mid.y + uy * c.dx + ux * c.dy, 0});
+        int id = d._DinoID;
+        Ref<Dino> dref(d);
         d.AutoSelectSeat();
         h->Frames(2);
         if (c.expect < 0) {
-            EXPECT_EQ(d._DinoState(), DS::JumpOut);
+            // Out of reach it jumps off (and, out of the picture up there, is replaced at once).
+            EXPECT_TRUE(!dref || dref->_DinoState() == DS::JumpOut);
+            for (const Ref<Platform>& s : bus->_Seats) EXPECT_NE(s->_DinoID, Platform::kReserved);
             h->Seconds(4);
+            EXPECT_EQ(DinosWithId(id), 1);
             continue;
         }
         EXPECT_EQ(Seat(size_t(c.expect))._DinoID, Platform::kReserved);
