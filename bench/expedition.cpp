@@ -1,6 +1,6 @@
 // The first expedition, "exp_meadow", in the real headless engine with the real game.
 //
-// BM_BusiestFrame/<bus>: one frame's CPU work - logic, physics and the draw-list build (no
+// BM_BusiestFrame/<bus>: one frame's CPU work (FrameStats' thread time) - logic, physics and the draw-list build (no
 // rasterising) - over a drive of the road by the demo player; the slowest frame after the
 // scene has loaded is reported in ms and as "ratio" to the 16.7 ms frame budget (the target
 // is 2 ms of one core, a ratio of 0.12 or less).
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "EngineHarness.h"
+#include "engine/app/FrameStats.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -59,10 +60,11 @@ std::vector<double> DriveFrames(int bus) {
         RenderSystem::BuildFrame(list, w, hgt);
         // Long enough for the first station, the lollipop, the gate and two boosts.
         while (Time::unscaledTimeD() < 70) {
-            auto t0 = Clock::now();
+            // The thread's own CPU time: what the frame costs one core, not the machine's other load.
+            double t0 = FrameStats::ThreadSeconds();
             h.Frame();
             RenderSystem::BuildFrame(list, w, hgt);
-            out.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            out.push_back((FrameStats::ThreadSeconds() - t0) * 1000.0);
         }
     }
     App::ResetForTests();
@@ -80,16 +82,20 @@ void BM_BusiestFrame(benchmark::State& state) {
             if (best.empty()) best = t;
             for (size_t i = 0; i < std::min(best.size(), t.size()); ++i) best[i] = std::min(best[i], t[i]);
         }
-    double busiest = 0, total = 0;
+    FrameStats stats;
+    stats.Enable(true);
     size_t at = 0;
     for (size_t i = 0; i < best.size(); ++i) {
-        total += best[i];
-        if (best[i] > busiest) busiest = best[i], at = i;
+        stats.AddFrame(best[i]);
+        if (best[i] > best[at]) at = i;
     }
+    const FrameStats::Summary sum = stats.Take();
+    const double busiest = sum.max;
     if (std::getenv("SR_BENCH_VERBOSE"))
         std::fprintf(stderr, "bus %d: busiest frame %zu (%.2f s), %.3f ms\n", bus, at, 1.5 + double(at) / 60, busiest);
     state.counters["busiest_ms"] = busiest;
-    state.counters["mean_ms"] = best.empty() ? 0 : total / double(best.size());
+    state.counters["p50_ms"] = sum.p50;
+    state.counters["p99_ms"] = sum.p99;
     state.counters["ratio"] = busiest / kBudgetMs;
 }
 BENCHMARK(BM_BusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
