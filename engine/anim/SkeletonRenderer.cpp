@@ -11,14 +11,16 @@ namespace sr {
 
 SR_COMPONENT(SkeletonRenderer);
 
-const SkeletonRenderer::Shape& SkeletonRenderer::ShapeFor(const std::shared_ptr<const SkeletonData>& dataPtr,
-                                                          size_t slot, int attachment) const {
+void SkeletonRenderer::ShapesFor(const std::shared_ptr<const SkeletonData>& dataPtr) const {
+    if (m_cachedFor == dataPtr) return;
     const SkeletonData& data = *dataPtr;
-    if (m_cachedFor != dataPtr) {
-        m_cachedFor = dataPtr;
-        m_shapes.assign(data.slots.size(), {});
-        for (size_t i = 0; i < data.slots.size(); ++i) m_shapes[i].resize(data.slots[i].attachments.size());
-    }
+    m_cachedFor = dataPtr;
+    m_shapes.assign(data.slots.size(), {});
+    for (size_t i = 0; i < data.slots.size(); ++i) m_shapes[i].resize(data.slots[i].attachments.size());
+}
+
+const SkeletonRenderer::Shape& SkeletonRenderer::ShapeFor(size_t slot, int attachment) const {
+    const SkeletonData& data = *m_cachedFor;
     Shape& shape = m_shapes[slot][size_t(attachment)];
     if (!shape.looked) {
         // Looked up once: a missing sprite is reported once, then simply not drawn.
@@ -62,10 +64,11 @@ const std::vector<SkeletonRenderer::Quad>& SkeletonRenderer::Quads() const {
     const auto& bones = sk->bones();
     const auto& slots = sk->slots();
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    ShapesFor(sk->dataPtr());
     for (size_t i = 0; i < slots.size(); ++i) {
         const Slot& s = slots[i];
-        if (!s.current()) continue;
-        const Shape& shape = ShapeFor(sk->dataPtr(), i, s.attachment);
+        if (s.attachment < 0) continue;
+        const Shape& shape = ShapeFor(i, s.attachment);
         if (!shape.sprite) continue;
         const Affine2& bone = bones[size_t(s.data->bone)].world;
         Quad& q = m_quads.emplace_back();

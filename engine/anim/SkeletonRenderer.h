@@ -40,7 +40,8 @@ private:
     Skeleton* CurrentSkeleton() const;
     // The quads of the pose shown now.
     const std::vector<Quad>& Quads() const;
-    const Shape& ShapeFor(const std::shared_ptr<const SkeletonData>& data, size_t slot, int attachment) const;
+    void ShapesFor(const std::shared_ptr<const SkeletonData>& data) const;  // the data in use
+    const Shape& ShapeFor(size_t slot, int attachment) const;
     mutable std::shared_ptr<const SkeletonData> m_cachedFor;  // held: a reload cannot reuse its address
     mutable std::vector<std::vector<Shape>> m_shapes;
     mutable Ref<SkeletonAnimation> m_animation;
