@@ -43,6 +43,7 @@ public:
 
     void Quit(int code = 0);
     bool quitting() const { return m_quit; }
+    int exitCode() const { return m_exitCode; }
     const EngineOptions& options() const { return m_options; }
     EngineOptions& mutableOptions() { return m_options; }
 

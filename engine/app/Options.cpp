@@ -223,7 +223,10 @@ bool CheckOptions(EngineOptions& o, std::string& msg) {
         msg = "no game assets found (looked in " + tried + "); use --assets DIR or set SR_ASSETS";
         return false;
     }
-    o.assetsDir = root;
+    // Absolute, so the streaming folder's file:// address means the same folder.
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(root, ec);
+    o.assetsDir = ec ? root : absolute.lexically_normal().string();
     if (!o.scene.empty() && !SceneExists(root, o.scene)) {
         msg = "--scene " + o.scene + ": no such scene in " + root;
         return false;

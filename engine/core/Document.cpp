@@ -14,12 +14,13 @@ namespace sr {
 
 // ---------------- documents ----------------
 
-std::shared_ptr<const Document> Document::Parse(std::string_view text, std::string source) {
+std::shared_ptr<const Document> Document::Parse(std::string_view text, std::string source, std::string* error) {
     auto d = std::make_shared<Document>();
     d->source = std::move(source);
     std::string err;
     if (!ParseJson(text, d->root, &err)) {
         Log::Error(d->source + ": " + err);
+        if (error) *error = err;
         return nullptr;
     }
     return d;

@@ -30,7 +30,8 @@ public:
     std::string source;  // file or resource path, for messages
     Value root;
 
-    static std::shared_ptr<const Document> Parse(std::string_view text, std::string source);
+    // Null when the text is not JSON (logged; the reason also in `error` when given).
+    static std::shared_ptr<const Document> Parse(std::string_view text, std::string source, std::string* error = nullptr);
     static std::shared_ptr<const Document> FromFile(const std::string& path);  // null + error log
     static std::shared_ptr<const Document> FromValue(Value root, std::string source);
 };

@@ -76,16 +76,26 @@ size_t Resources::FileSize(const std::string& file) {
     return ec ? 0 : size_t(n);
 }
 
-std::shared_ptr<const Document> Resources::LoadTemplate(std::string_view path) {
+std::shared_ptr<const Document> Resources::LoadTemplate(std::string_view path, std::string* problem) {
     auto& cache = Templates();
     if (auto hit = cache.Find(path); hit && *hit) return *hit;
     std::string file = Locate(path, {".json"});
-    if (file.empty()) return nullptr;
+    if (file.empty()) {
+        if (problem) *problem = "is missing from " + resourceDir();
+        return nullptr;
+    }
     std::string text;
-    if (!ReadTextFile(file, text)) return nullptr;
+    if (!ReadTextFile(file, text)) {
+        if (problem) *problem = "cannot be read: " + file;
+        return nullptr;
+    }
     // Named by its resource path, so messages and bundle lookups use what callers asked for.
-    auto doc = Document::Parse(text, std::string(path));
-    if (!doc) return nullptr;
+    std::string error;
+    auto doc = Document::Parse(text, std::string(path), &error);
+    if (!doc) {
+        if (problem) *problem = "is damaged: " + file + ": " + error;
+        return nullptr;
+    }
     return cache.Put(std::string(path), doc, text.size());
 }
 

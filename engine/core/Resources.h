@@ -30,8 +30,9 @@ public:
     static bool Exists(std::string_view path, const std::vector<std::string_view>& extensions);
     // A file's length in bytes (0 if it cannot be read): what a resource parsed from it counts.
     static size_t FileSize(const std::string& file);
-    // Templates are cached after their first parse.
-    static std::shared_ptr<const Document> LoadTemplate(std::string_view path);
+    // Templates are cached after their first parse. Without one, `problem` (when given) says
+    // why: missing, unreadable, or not JSON and where.
+    static std::shared_ptr<const Document> LoadTemplate(std::string_view path, std::string* problem = nullptr);
     static bool LoadText(std::string_view path, std::string& out);  // "Jsons/x" -> x.json or x.txt
     // The one unload of every resource cache (ResourceCache.h): what nothing holds is freed.
     // Run at each scene change; returns how many resources went.

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
@@ -144,28 +145,50 @@ void Scene::BeginFrame() {
             }
         } else {
             // Async: the first frame reads and parses, a later one activates.
-            if (!load->m_doc) load->m_doc = Document::FromFile(m_sceneDir + "/" + load->sceneName + ".json");
             load->m_stage = 1;
             load->m_progress = 0.9f;
-            if (!load->m_doc) {
-                Log::Error("Scene '" + load->sceneName + "' couldn't be loaded: no such scene in the build");
-                load->m_failed = true;
-                load->m_done = true;
-                load->m_progress = 1;
-            }
+            if (!ReadLoad(*load)) FailLoad(*load);
         }
     }
     std::erase_if(m_loads, [](const std::shared_ptr<SceneLoad>& l) { return l->m_done; });
     RunPendingStarts();
 }
 
-void Scene::ApplyLoad(SceneLoad& load) {
-    if (!load.m_doc) load.m_doc = Document::FromFile(m_sceneDir + "/" + load.sceneName + ".json");
-    if (!load.m_doc) {
+bool Scene::ReadLoad(SceneLoad& load) {
+    if (load.m_doc) return CheckSceneDocument(load);
+    const std::string file = m_sceneDir + "/" + load.sceneName + ".json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
         Log::Error("Scene '" + load.sceneName + "' couldn't be loaded: no such scene in the build");
-        load.m_failed = true;
-        load.m_done = true;
-        load.m_progress = 1;
+        return false;
+    }
+    load.m_doc = Document::FromFile(file);  // logs what is wrong with it
+    if (!load.m_doc) {
+        Log::Error("Scene '" + load.sceneName + "' couldn't be loaded: its file is damaged");
+        return false;
+    }
+    return CheckSceneDocument(load);
+}
+
+bool Scene::CheckSceneDocument(SceneLoad& load) {
+    const Value* list = load.m_doc->root.Find("entities");
+    if (list && list->IsArray()) return true;
+    Log::Error("Scene '" + load.sceneName + "' couldn't be loaded: " + load.m_doc->source +
+               " is not a scene (it needs an \"entities\" array)");
+    load.m_doc.reset();
+    return false;
+}
+
+void Scene::FailLoad(SceneLoad& load) {
+    load.m_failed = true;
+    load.m_done = true;
+    load.m_progress = 1;
+}
+
+void Scene::ApplyLoad(SceneLoad& load) {
+    // A scene that cannot be read leaves the current one in place.
+    if (load.m_stage == 0 && !ReadLoad(load)) {  // async loads were read on their first frame
+        FailLoad(load);
         return;
     }
     m_sceneEnding.Invoke(m_activeName);

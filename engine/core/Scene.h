@@ -106,6 +106,11 @@ private:
     void ReallyDestroy(Component& c);
     void Compact(std::vector<Component*>& list);
     void ApplyLoad(SceneLoad& load);
+    // Reads the load's document and checks it is a scene; false (logged: missing, damaged or
+    // not a scene) when it cannot be had.
+    bool ReadLoad(SceneLoad& load);
+    static bool CheckSceneDocument(SceneLoad& load);
+    static void FailLoad(SceneLoad& load);
 
     std::vector<std::unique_ptr<Entity>> m_all;
     // Compacted on reading: a root that goes leaves a hole rather than shifting the rest.

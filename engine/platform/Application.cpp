@@ -56,7 +56,7 @@ bool Application::OpenURL(std::string_view url) {
     return true;
 }
 
-void Application::Quit() { Engine::Get().Quit(0); }  // the engine reports it
+void Application::Quit(int exitCode) { Engine::Get().Quit(exitCode); }  // the engine reports it
 
 int Application::targetFrameRate() { return g_targetFrameRate; }
 void Application::targetFrameRate(int fps) { g_targetFrameRate = fps > 0 ? fps : -1; }

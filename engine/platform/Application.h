@@ -25,8 +25,8 @@ public:
     static bool OpenURL(std::string_view url);
     static bool IsOpenableURL(std::string_view url);
 
-    // Ends the frame loop after the current frame.
-    static void Quit();
+    // Ends the frame loop after the current frame; the process then exits with `exitCode`.
+    static void Quit(int exitCode = 0);
 
     // Frames per second to aim for; -1 (the default) leaves the pace to the display. Applies
     // to windowed runs without --step.

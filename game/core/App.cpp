@@ -58,21 +58,64 @@ void App::Reflect(Fields& f) {
     f("_AdTimeout", _AdTimeout);
 }
 
+bool App::CheckTemplate(std::string& problem) {
+    std::string why;
+    auto doc = Resources::LoadTemplate("App", &why);
+    if (!doc) {
+        problem = "the resource template \"App\" " + why;
+        return false;
+    }
+    const Value* list = doc->root.Find("entities");
+    if (!list || !list->IsArray()) {
+        problem = "the resource template \"App\" is damaged: it has no \"entities\" array";
+        return false;
+    }
+    auto hasComponent = [](const Value& entity, std::string_view type) {
+        const Value* cs = entity.Find("components");
+        if (cs && cs->IsArray())
+            for (const Value& c : cs->AsArray())
+                if (const Value* t = c.Find("type"); t && t->IsString() && t->AsString() == type) return true;
+        return false;
+    };
+    const Value* root = nullptr;
+    for (const Value& e : list->AsArray())
+        if (!e.Find("parent") && hasComponent(e, "App")) root = &e;
+    if (!root) {
+        problem = "the resource template \"App\" is damaged: no root entity carries the App component";
+        return false;
+    }
+    const Value* rootId = root->Find("id");
+    for (const Value& e : list->AsArray()) {
+        const Value* name = e.Find("name");
+        const Value* parent = e.Find("parent");
+        if (name && name->IsString() && name->AsString() == "MgrData" && parent && rootId && *parent == *rootId &&
+            hasComponent(e, "MgrData"))
+            return true;
+    }
+    problem = "the resource template \"App\" is damaged: its root has no child \"MgrData\" with the MgrData component";
+    return false;
+}
+
 App& App::MgrConfig() {
     if (App* app = m_App.get()) return *app;
-    auto doc = Resources::LoadTemplate("App");
-    if (!doc) {
-        // Without its template the game cannot run; say so plainly once and stop.
-        Log::Error("The resource template \"App\" is missing: the game cannot start");
-        std::abort();
+    std::string problem;
+    App* app = nullptr;
+    if (CheckTemplate(problem)) {
+        g_building = true;
+        auto roots = Instantiate(*Resources::LoadTemplate("App"));
+        g_building = false;
+        for (Entity* root : roots)
+            if ((app = root->GetComponent<App>())) break;
+        if (!app) problem = "the resource template \"App\" gave no App component";
     }
-    g_building = true;
-    auto roots = Instantiate(*doc);
-    g_building = false;
-    App* app = roots.empty() ? nullptr : roots.front()->GetComponent<App>();
     if (!app) {
-        Log::Error("The resource template \"App\" has no App component: the game cannot start");
-        std::abort();
+        // Nothing can run without it: the game ends after this frame, whose callers get a bare
+        // root with working managers instead of a crash.
+        sr::Log::Error("The game cannot start: " + problem);
+        Application::Quit(1);
+        Entity* root = Entity::Create("App");
+        Entity::Create("MgrData", root)->AddComponent<class MgrData>();
+        app = root->AddComponent<App>();
     }
     app->entity().name = "App";
     m_App = app;
@@ -163,7 +206,12 @@ void App::InitPlugins() {
 
 void App::InitMgr() {
     if (Entity* data = entity().FindChild("MgrData")) m_MgrData = data->GetComponent<class MgrData>();
-    if (!m_MgrData) Log::Error("The \"App\" template has no child \"MgrData\" with a MgrData component");
+    if (!m_MgrData) {
+        // The game data is read everywhere: without it the game ends after this frame, on defaults.
+        Log::Error("The \"App\" template has no child \"MgrData\" with a MgrData component: the game cannot start");
+        Application::Quit(1);
+        m_MgrData = Entity::Create("MgrData", &entity())->AddComponent<class MgrData>();
+    }
     m_MgrTool = &CreateMgr<class MgrTool>(entity(), "MgrTool");
     m_MgrResource = &CreateMgr<class MgrResource>(entity(), "MgrResource");
     m_MgrBundle = &CreateMgr<class MgrBundle>(entity(), "MgrBundle");

@@ -39,6 +39,8 @@ public:
     static bool FirstRun;
 
     // The root component, created from the template when there is none.
+    // Without a readable template holding both, the game says why and ends after the frame
+    // (exit status 1) on a bare root, instead of crashing inside it.
     static App& MgrConfig();
     static bool CheckPreExist();
     static class MgrTool& MgrTool();
@@ -68,6 +70,9 @@ public:
     static void ResetForTests();
 
 private:
+    // Whether the "App" template can be read and holds the root with its App component and
+    // the child "MgrData"; otherwise `problem` says what is wrong.
+    static bool CheckTemplate(std::string& problem);
     void InitPlugins();
     void InitMgr();
     void InitFPS();

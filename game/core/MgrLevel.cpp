@@ -1,5 +1,7 @@
 #include "game/core/MgrLevel.h"
 
+#include <algorithm>
+
 #include "engine/app/EngineOptions.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Document.h"
@@ -60,6 +62,13 @@ MgrLevel::Route MgrLevel::RouteFor(LoadType levelType, AssetType assetType, bool
 
 bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelType) {
     if (m_Loading) return false;
+    m_From = Scene::Get().activeSceneName();
+    m_FromType = m_EnteredWith;
+    Begin(levelName, delay, levelType);
+    return true;
+}
+
+void MgrLevel::Begin(const std::string& levelName, float delay, LoadType levelType) {
     m_Loading = true;
     // The back key must not start a second change from the scene being left.
     std::vector<Entity*> backKeys;
@@ -73,13 +82,43 @@ bool MgrLevel::Load(const std::string& levelName, float delay, LoadType levelTyp
     for (Entity* e : backKeys) DestroyImmediate(e);
 
     m_LevelName = levelName;
+    m_Type = levelType;
     Event_BeforeLoad.Invoke(levelName);
 
     bool fadeIn = true;
     const Route route = RouteFor(levelType, App::MgrConfig()._AssetType, fadeIn);
     StartRoutine(IE_Change(levelName, delay, StepsOf(route), fadeIn));
-    return true;
 }
+
+// The splash and the logo move on by themselves and "Loading" is only a picture: going back
+// to them would only repeat the failed change.
+bool MgrLevel::IsPlaceToReturnTo(const std::string& scene) {
+    return !scene.empty() && scene != "splash" && scene != "logo" && scene != "Loading";
+}
+
+void MgrLevel::Recover(const std::string& levelName) {
+    DropBundle();
+    m_Failed.push_back(levelName);
+    auto failed = [&](const std::string& s) { return std::find(m_Failed.begin(), m_Failed.end(), s) != m_Failed.end(); };
+    std::string to;
+    LoadType mode = LoadType::LoadingCacheStreamFadeAsync;  // the way the back key goes to the title
+    if (IsPlaceToReturnTo(m_From) && !failed(m_From)) {
+        to = m_From;
+        mode = m_FromType;
+    } else if (!failed("title")) {
+        to = "title";
+    }
+    if (to.empty()) {
+        App::LogError("Scene '" + levelName + "' could not be loaded and neither could the title: the game cannot go on");
+        Application::Quit(1);
+        return;
+    }
+    App::LogWarning("Scene '" + levelName + "' could not be loaded; going " + (to == m_From ? "back" : "on") +
+                    " to '" + to + "'");
+    Begin(to, 0, mode);
+}
+
+bool MgrLevel::Loaded() const { return m_SceneLoad && m_SceneLoad->isDone() && !m_SceneLoad->failed(); }
 
 void MgrLevel::Deallocate() {
     App::MgrAudio().Clear();
@@ -108,8 +147,9 @@ void MgrLevel::OnSceneLoaded(const std::string&) {
 // --- building blocks ---
 
 // Awaited operations are named locals: GCC 12 destroys a temporary in a co_await expression twice.
-Routine MgrLevel::LoadBuiltIn(std::string levelName) {
-    AwaitOperation load{Scene::Get().LoadSceneAsync(levelName)};
+Routine MgrLevel::LoadBuiltIn(std::string levelName, bool plain) {
+    m_SceneLoad = plain ? Scene::Get().LoadScene(levelName) : Scene::Get().LoadSceneAsync(levelName);
+    AwaitOperation load{m_SceneLoad};
     co_await load;
 }
 
@@ -145,13 +185,15 @@ void MgrLevel::DropBundle() {
 }
 
 Routine MgrLevel::LoadStreamed(std::string levelName) {
+    m_SceneLoad.reset();
     auto asset = m_Bundle ? m_Bundle->LoadAsset(levelName, AssetKind::Document) : nullptr;
     auto doc = asset ? asset->document() : nullptr;
     if (!doc) {
         App::LogError("Scene bundle '" + levelName + "' holds no scene named '" + levelName + "'");
         co_return;
     }
-    AwaitOperation load{Scene::Get().LoadScene(doc, true)};
+    m_SceneLoad = Scene::Get().LoadScene(doc, true);
+    AwaitOperation load{m_SceneLoad};
     co_await load;
 }
 
@@ -203,14 +245,30 @@ Routine MgrLevel::IE_Change(std::string levelName, float delay, std::span<const 
                 if (fadeInAtEnd) FadeScene::FadeIn();
                 break;
             case Op::TearDown: Deallocate(); break;
-            case Op::LoadPlain: Scene::Get().LoadScene(levelName); break;
-            case Op::LoadLoading: co_await LoadBuiltIn("Loading"); break;
-            case Op::Load: co_await LoadBuiltIn(levelName); break;
+            case Op::LoadLoading:
+                co_await LoadBuiltIn("Loading");
+                // Only a picture: the change goes on without it.
+                if (!Loaded()) App::LogWarning("Going to '" + levelName + "' without the \"Loading\" scene");
+                break;
+            case Op::LoadPlain:
+            case Op::Load:
+            case Op::LoadStreamed:
+                if (step.op == Op::LoadStreamed) co_await LoadStreamed(levelName);
+                else co_await LoadBuiltIn(levelName, step.op == Op::LoadPlain);
+                if (!Loaded()) {
+                    Recover(levelName);
+                    co_return;
+                }
+                m_Failed.clear();
+                m_EnteredWith = m_Type;
+                break;
             case Op::AwaitStream: co_await AwaitStream(); break;
             case Op::TakeBundle:
-                if (!TakeBundle(levelName)) co_return;
+                if (!TakeBundle(levelName)) {
+                    Recover(levelName);
+                    co_return;
+                }
                 break;
-            case Op::LoadStreamed: co_await LoadStreamed(levelName); break;
             case Op::DropBundle: DropBundle(); break;
             case Op::UnloadUnused: Resources::UnloadUnused(); break;
         }

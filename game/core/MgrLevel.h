@@ -2,9 +2,12 @@
 // Every scene change goes through Load: one change at a time, the old scene torn down in a
 // fixed order, the switch covered by the white fade, optionally through the "Loading" scene,
 // and in bundle builds the scene streamed from its archive in the streaming-assets folder.
+// A change whose scene cannot be had (missing, damaged, its bundle unreadable) is logged and
+// lands where a child can go on: back to the scene it left, or else the title.
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -15,6 +18,7 @@ namespace sr {
 
 class WebRequest;
 class AssetBundle;
+class SceneLoad;
 
 class MgrLevel : public Component {
 public:
@@ -25,6 +29,7 @@ public:
     bool m_Loading = false;
     std::shared_ptr<WebRequest> m_Stream;
     std::string m_LevelName;
+    std::string m_From;  // the scene the change left: where a failed change goes back to
 
     // False, doing nothing, while another change is in progress. `delay` is the pause before
     // anything visible happens; streams already download during it.
@@ -52,11 +57,11 @@ public:
         FadeIn,
         FadeInAtEnd,        // the final fade-in, left out by LoadingCacheStreamFadeInAsync
         TearDown,           // Deallocate()
-        LoadPlain,          // the engine's plain load, not waited for
+        LoadPlain,          // the engine's plain load (done at the next frame)
         LoadLoading,        // "Loading", from the built-in scenes
         Load,               // the target, from the built-in scenes
         AwaitStream,
-        TakeBundle,         // ends the change (logged) when the bundle cannot be had
+        TakeBundle,         // a bundle that cannot be had fails the change (see Recover)
         LoadStreamed,       // the target, from the bundle
         DropBundle,
         UnloadUnused,
@@ -68,6 +73,14 @@ public:
     static std::span<const Step> StepsOf(Route route);
 
 private:
+    void Begin(const std::string& levelName, float delay, LoadType levelType);
+    // After the target could not be had: the next change back to safety, or the end of the game
+    // when nothing is left to go to.
+    void Recover(const std::string& levelName);
+    static bool IsPlaceToReturnTo(const std::string& scene);
+    // Whether the last scene load of a change succeeded.
+    bool Loaded() const;
+
     Routine IE_Change(std::string levelName, float delay, std::span<const Step> steps, bool fadeInAtEnd);
 
     void StartStream(const std::string& levelName, bool cached);
@@ -76,10 +89,15 @@ private:
     void DropBundle();
     Routine AwaitStream();
     Routine LoadStreamed(std::string levelName);
-    static Routine LoadBuiltIn(std::string levelName);
+    Routine LoadBuiltIn(std::string levelName, bool plain = false);
     void OnSceneLoaded(const std::string& name);
 
     std::shared_ptr<AssetBundle> m_Bundle;
+    std::shared_ptr<SceneLoad> m_SceneLoad;  // the change's last scene load
+    LoadType m_Type = LoadType::Default;      // the running change's mode
+    LoadType m_EnteredWith = LoadType::LoadingCacheStreamFadeAsync;  // how the current scene came
+    LoadType m_FromType = LoadType::LoadingCacheStreamFadeAsync;     // how m_From came
+    std::vector<std::string> m_Failed;  // targets that failed since a scene last loaded
     uint64_t m_SceneLoaded = 0;
 };
 

@@ -67,40 +67,34 @@ TEST(MgrLevelLoad, StreamingAddressIsTheStreamingFolder) {
     EXPECT_EQ(flow.level().m_URL, "file://" + (flow.root() / "streaming").string() + "/");
 }
 
-struct FailCase {
-    LoadType mode;
-    std::string staysIn;  // the scene the player is left in
-    bool white;           // under the overlay
-    bool stillLocked;
-};
+// A change whose bundle cannot be had comes back to the scene it left, in every streaming
+// mode, unlocked and with the request released.
+class MgrLevelFailedBundle : public ::testing::TestWithParam<LoadType> {};
 
-void PrintTo(const FailCase& c, std::ostream* os) { *os << "LoadType " << int(c.mode); }
-
-class MgrLevelFailedBundle : public ::testing::TestWithParam<FailCase> {};
-
-TEST_P(MgrLevelFailedBundle, LeavesThePlayerWhereItWasAndSaysWhy) {
-    const FailCase& c = GetParam();
-    SceneFlow flow(true, "fail" + std::to_string(int(c.mode)));
-    ASSERT_TRUE(flow.level().Load("nowhere", 0, c.mode));
-    RunFor(*flow.h, 2.5);
-    EXPECT_EQ(Scene::Get().activeSceneName(), c.staysIn);
-    EXPECT_EQ(Look(), c.white ? "white" : c.staysIn == "Loading" ? "sky" : "red");
-    EXPECT_EQ(flow.level().m_Loading, c.stillLocked);
+TEST_P(MgrLevelFailedBundle, ComesBackToTheSceneItLeftAndSaysWhy) {
+    SceneFlow flow(true, "fail" + std::to_string(int(GetParam())));
+    Trace::ClearLines();
+    ASSERT_TRUE(flow.level().Load("nowhere", 0, GetParam()));
+    RunFor(*flow.h, 5);
+    EXPECT_EQ(SceneTrace(*flow.h).back(), "alpha");
+    EXPECT_NE(Scene::Get().Find("alpha-streamed"), nullptr) << "the way back streams as well";
+    EXPECT_EQ(Look(), "red");
+    EXPECT_FALSE(flow.level().m_Loading);
     EXPECT_TRUE(flow.h->LogContains("nowhere.bundle"));
+    EXPECT_TRUE(flow.h->LogContains("Scene 'nowhere' could not be loaded; going back to 'alpha'"));
     EXPECT_EQ(flow.level().m_Stream, nullptr) << "the failed request is released";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MgrLevelFailedBundle,
-                         ::testing::Values(FailCase{LoadType::StreamAsync, "alpha", false, true},
-                                           FailCase{LoadType::StreamFadeAsync, "alpha", true, true},
-                                           FailCase{LoadType::LoadingStreamFadeAsync, "Loading", false, false},
-                                           FailCase{LoadType::LoadingCacheStreamFadeAsync, "Loading", true, false}));
+                         ::testing::Values(LoadType::StreamAsync, LoadType::StreamFadeAsync,
+                                           LoadType::LoadingStreamFadeAsync, LoadType::LoadingCacheStreamFadeAsync),
+                         [](const ::testing::TestParamInfo<LoadType>& i) { return "LoadType" + std::to_string(int(i.param)); });
 
 TEST(MgrLevelLoad, ABundleWithoutTheSceneIsAnErrorNotACrash) {
     SceneFlow flow(true, "wrongbundle");
     WriteSceneBundle(flow.root() / "streaming/gamma.bundle", "other", ColourScene("other", "0,1,0"));
     ASSERT_TRUE(flow.level().Load("gamma", 0, LoadType::StreamAsync));
-    RunFor(*flow.h, 1);
+    RunFor(*flow.h, 4);
     EXPECT_EQ(Scene::Get().activeSceneName(), "alpha");
     EXPECT_TRUE(flow.h->LogContains("holds no scene named 'gamma'"));
 }

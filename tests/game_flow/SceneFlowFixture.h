@@ -1,7 +1,8 @@
 #pragma once
 // A small game world for scene-change tests: the real "App" resources and the "Loading" scene,
-// three plain scenes of one colour each ("alpha" red, "beta" blue; "beta" streamed from its
-// bundle is green), the engine headless at a small size so every frame can be looked at.
+// two plain scenes of one colour each ("alpha" red, "beta" blue; "beta" streamed from its
+// bundle is green, "alpha" streamed is red too), the engine headless at a small size so every
+// frame can be looked at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zip.h>
@@ -67,6 +68,7 @@ inline fs::path MakeAssets(const fs::path& root) {
     fs::copy_file(fs::path(SR_SOURCE_DIR) / "content/scenes/Loading.json", root / "scenes/Loading.json");
     WriteFile(root / "scenes/alpha.json", ColourScene("alpha", "1,0,0"));
     WriteFile(root / "scenes/beta.json", ColourScene("beta", "0,0,1"));
+    WriteSceneBundle(root / "streaming/alpha.bundle", "alpha", ColourScene("alpha-streamed", "1,0,0"));
     WriteSceneBundle(root / "streaming/beta.bundle", "beta", ColourScene("beta-streamed", "0,1,0"));
     return root;
 }
