@@ -18,6 +18,13 @@ const std::set<std::string> kMusic = {
     "196_loop6_sunny-road-trip_0012", "196_loop3_sunny-road-trip_0012",
     "196_loop4_sunny-road-trip_0012", "196_loop5_sunny-road-trip_0012", "suny_road_trip_short8s"};
 
+// Engine loops: a bed under the expedition's music rather than effects of their own.
+const std::set<std::string> kEngines = {"engine_drive_1", "engine_drive_2", "engine_drive_4",
+                                        "engine_drive_5", "engine_drive_6", "engine_drive_7"};
+// How the game plays them: the expedition's tune at volume 0.15 (Mgr_Exp), an engine at up to
+// volume 1 (Bus, |vx| x 0.1 clamped to 0.3..1).
+constexpr double kExpeditionMusicVolume = 0.15, kEngineTopVolume = 1.0;
+
 // What the game plays with loop on (music and engines) or holds while something lasts.
 const std::set<std::string> kLooped = {
     "sunny-road-trip_loop8_9", "sunny-road-trip_loop10", "loop10_sunny-road-trip",
@@ -58,7 +65,7 @@ const std::map<std::string, double>& Loudness() {
 double Median(bool music) {
   std::vector<double> v;
   for (const auto& [name, loud] : Loudness())
-    if (kMusic.count(name) == (music ? 1u : 0u)) v.push_back(loud);
+    if (!kEngines.count(name) && kMusic.count(name) == (music ? 1u : 0u)) v.push_back(loud);
   if (v.empty()) return -300;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -78,7 +85,7 @@ TEST_P(BuiltClip, IsAudibleAndDoesNotClip) {
   const Measured m = Measure(GetParam());
   ASSERT_TRUE(m.audio.ok);
   EXPECT_LT(m.peak, -1.0) << "peak in dBFS";
-  EXPECT_GT(m.peak, -20.0) << "peak in dBFS: nearly silent";
+  EXPECT_GT(m.peak, kEngines.count(GetParam()) ? -40.0 : -20.0) << "peak in dBFS: nearly silent";
   EXPECT_GT(m.audio.Frames(), 44100u / 50) << "shorter than 20 ms";
 }
 
@@ -122,6 +129,7 @@ TEST(ClipFamilies, EachClipSitsAtItsFamilysLoudness) {
   ASSERT_EQ(Loudness().size(), ListedClips().size()) << "some clips do not decode";
   const double effects = Median(false), music = Median(true);
   for (const auto& [name, loud] : Loudness()) {
+    if (kEngines.count(name)) continue;
     const bool isMusic = kMusic.count(name) > 0;
     EXPECT_NEAR(loud, isMusic ? music : effects, 3.0) << name << (isMusic ? ": music" : ": effect") << " loudness, dB";
   }
@@ -131,6 +139,17 @@ TEST(ClipFamilies, MusicSitsALittleBelowEffects) {
   double gap = Median(false) - Median(true);
   EXPECT_GE(gap, 2.0);
   EXPECT_LE(gap, 8.0);
+}
+
+// In the mix the game plays, a bus at full speed must not drown the tune, yet stays heard.
+TEST(ClipFamilies, EnginesSitJustUnderTheExpeditionMusic) {
+  const double tune = Median(true) + 20 * std::log10(kExpeditionMusicVolume);
+  for (const std::string& name : kEngines) {
+    ASSERT_TRUE(Loudness().count(name)) << name;
+    const double engine = Loudness().at(name) + 20 * std::log10(kEngineTopVolume);
+    EXPECT_LE(engine, tune) << name << " at full speed against the tune, dB";
+    EXPECT_GE(engine, tune - 6.0) << name << " at full speed is lost under the tune, dB";
+  }
 }
 
 TEST(ClipFamilies, FinishingJingleLastsEightSeconds) {
