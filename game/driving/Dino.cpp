@@ -314,6 +314,7 @@ void Dino::OnDragStart() {
     m_isStartDrag = true;
     m_Over.clear();
     _DinoState(DinoState::Drag);
+    if (_Station) _Station->ShowDropTargets(true, _DinoType == DinoType::Head);
     transform().SetParent(nullptr, true);
     if (_DinoType == DinoType::Person) {
         if (SelfPlatform) {
@@ -339,6 +340,7 @@ void Dino::RefreshPlatformData() {
 
 void Dino::OnDrop() {
     m_isStartDrag = false;
+    if (_Station) _Station->ShowDropTargets(false, false);
     if (Guarded() || m_DinoState == DinoState::JumpOut || m_DinoState == DinoState::JumpIn) return;
     CloseDrag();
     if (!_isLose) PickNearestTarget();

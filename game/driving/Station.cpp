@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIEventListener.h"
@@ -238,11 +239,42 @@ Routine Station::IE_ShowPlatform() {
     m_checkinfo = true;
 }
 
+// --- where to drop ---
+
+void Station::ShowDropTargets(bool show, bool toSeats) {
+    for (const Ref<Entity>& r : m_DropRings)
+        if (r) Destroy(r.get());
+    m_DropRings.clear();
+    if (!show || m_isExitView) return;
+    std::vector<Platform*> targets = toSeats ? Seats() : std::vector<Platform*>{};
+    if (!toSeats)
+        for (const Ref<Platform>& p : _Platforms)
+            if (p) targets.push_back(p.get());
+    for (Platform* t : targets) {
+        if (!t->IsFree() || !t->_DinoPos) continue;
+        Entity* ring = Entity::Create("DropRing", t->_DinoPos.get());
+        ring->transform().localPosition({0, 0.05f, 0});
+        auto* sprite = ring->AddComponent<SpriteRenderer>();
+        sprite->SetSprite("station/drop_ring");
+        sprite->sortingOrder = toSeats ? 45 : 25;  // over the cabin or the cloud, under the dinosaurs
+        auto* pulse = ring->AddComponent<TweenScale>();
+        pulse->from = {0.9f, 0.9f, 1};
+        pulse->to = {1.1f, 1.1f, 1};
+        pulse->duration = 0.45f;
+        pulse->method = UITweener::Method::EaseInOut;
+        pulse->style = TweenStyle::PingPong;
+        m_DropRings.emplace_back(ring);
+    }
+}
+
+void Station::OnDestroy() { ShowDropTargets(false, false); }
+
 // --- leaving ---
 
 void Station::OnClickExit() {
     if (!m_checkinfo) return;
     m_isExitView = true;
+    ShowDropTargets(false, false);
     m_checkinfo = false;
     if (m_ExitButtonCo) Destroy(m_ExitButtonCo.get());
     m_ExitButtonCo.reset();

@@ -53,6 +53,9 @@ public:
     void AddDino(int32_t dinoID);
     // The exit button's press; ignored unless the station is open.
     void OnClickExit();
+    // While a dinosaur is dragged, a soft ring pulses on every free place it may land on: the
+    // bus's seats for a waiting one, the platforms for a rider. Off again at the drop.
+    void ShowDropTargets(bool show, bool toSeats);
 
     // The expedition's bus (Mgr_Exp._Bus), or in a scene without one the bus it holds.
     static Bus* SceneBus();
@@ -62,6 +65,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void Reflect(Fields& f) override;
 
 private:
@@ -69,6 +73,7 @@ private:
     void PlaceOne();
     // Each of the bus's seats, when there is a bus.
     std::vector<Platform*> Seats() const;
+    std::vector<Ref<Entity>> m_DropRings;
 };
 
 }  // namespace sr

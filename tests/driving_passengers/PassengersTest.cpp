@@ -239,6 +239,53 @@ TEST_F(Passengers, ARiderOutOfViewForAMomentStaysAndIsDrawnAgain) {
     EXPECT_EQ(DinosWithId(waiting._DinoID), 1) << "a waiting one is not replaced";
 }
 
+// Where to drop: while a waiting dinosaur is held, every free seat glows; while a rider is
+// held, every free cloud; nothing glows once it is let go.
+TEST_F(Passengers, FreePlacesGlowWhileADinosaurIsHeld) {
+    Open();
+    auto rings = [] {
+        std::vector<Entity*> out;
+        Scene::Get().ForEachEntity([&out](Entity& e) {
+            if (e.name == "DropRing" && !e.destroying()) out.push_back(&e);
+        }, false);
+        return out;
+    };
+    auto hold = [&](Dino& d, Vec3 to) {
+        Vec2 a = ScreenOf(Grip(d.entity())), b = ScreenOf(to);
+        h->Down(0, a.x, a.y);
+        h->Frame();
+        for (int i = 1; i <= 6; ++i) {
+            h->Move(0, a.x + (b.x - a.x) * i / 6, a.y + (b.y - a.y) * i / 6);
+            h->Frame();
+        }
+        return b;
+    };
+    Dino& waiting = *Waiting().front();
+    Vec2 at = hold(waiting, waiting.transform().position() + Vec3{0.5f, -0.6f, 0});
+    size_t freeSeats = 0;
+    for (const Ref<Platform>& s : bus->_Seats) freeSeats += s->IsFree();
+    auto lit = rings();
+    EXPECT_EQ(lit.size(), freeSeats);
+    for (Entity* r : lit) {
+        Platform* on = r->parent()->parent()->GetComponent<Platform>();
+        ASSERT_NE(on, nullptr);
+        EXPECT_TRUE(on->entity().CompareTag("Seat"));
+    }
+    h->Up(0, at.x, at.y);
+    h->Frames(2);
+    EXPECT_TRUE(rings().empty());
+
+    h->Seconds(3);
+    Dino& rider = *Seat(0)._Dino;
+    at = hold(rider, rider.transform().position() + Vec3{0, 0.8f, 0});
+    size_t freeClouds = 0;
+    for (const Ref<Platform>& p : station()->_Platforms) freeClouds += p->IsFree();
+    EXPECT_EQ(rings().size(), freeClouds);
+    h->Up(0, at.x, at.y);
+    h->Frames(2);
+    EXPECT_TRUE(rings().empty());
+}
+
 // While the child drives, waiting and seated dinosaurs ignore taps and drags.
 TEST_F(Passengers, NothingReactsWhileTheBusIsDriven) {
     Open();
