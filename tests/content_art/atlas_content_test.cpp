@@ -79,6 +79,16 @@ TEST_F(BuiltAtlases, EveryAtlasMatchesItsImageAndStaysWithinTheSizeLimit) {
   }
 }
 
+// Memory on a small tablet: a page is mostly pictures, not transparent slack.
+TEST_F(BuiltAtlases, EveryPageIsMostlyPictures) {
+  for (const auto& [name, a] : *atlases_) {
+    long long used = 0;
+    for (const auto& [sprite, r] : a.doc.at("regions").items()) used += r.value("w", 0LL) * r.value("h", 0LL);
+    const double fill = double(used) / (double(a.image.width) * a.image.height);
+    EXPECT_GT(fill, 0.6) << name << " is " << a.image.width << "x" << a.image.height;
+  }
+}
+
 TEST_F(BuiltAtlases, RegionsLieInsideApartFromEachOtherWithPivotsInRangeAndPixelsToShow) {
   constexpr int pad = sr::atlas::kPadding;
   for (const auto& [name, a] : *atlases_) {

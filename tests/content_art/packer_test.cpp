@@ -99,6 +99,19 @@ TEST(AtlasPacker, ChoosesTheSmallestPageThatHoldsEverything) {
   EXPECT_EQ(r.atlas.image.height, 64);
 }
 
+TEST(AtlasPacker, PacksTightlyInAnySizeNotJustPowersOfTwo) {
+  std::vector<Sprite> strip;
+  for (int i = 0; i < 7; ++i) strip.push_back(solid("s" + std::to_string(i), 96 + 10 * i, 60, {9, 9, 9, 255}));
+  const PackResult r = pack(strip, 2048, 2);
+  ASSERT_TRUE(r.ok) << r.error;
+  long long padded = 0;
+  for (const Sprite& s : strip) padded += (s.image.width + 4LL) * (s.image.height + 4LL);
+  const long long page = static_cast<long long>(r.atlas.image.width) * r.atlas.image.height;
+  EXPECT_LE(page, padded * 23 / 20) << r.atlas.image.width << "x" << r.atlas.image.height;
+  EXPECT_EQ(r.atlas.image.width % kPageStep, 0);
+  EXPECT_EQ(r.atlas.image.height % kPageStep, 0);
+}
+
 TEST(SvgHeader, ReadsThePivotFromTheRootElementOnly) {
   struct Case {
     const char* svg;

@@ -1,6 +1,7 @@
 #include "atlas_packer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -97,21 +98,27 @@ PackResult pack(const std::vector<Sprite>& sprites, int maxSize, int padding) {
     area += static_cast<long long>(pw) * ph;
   }
 
-  // Candidate pages from small to large; wide before tall at equal area.
-  std::vector<std::pair<int, int>> sizes;
-  for (int w = 32; w <= maxSize; w *= 2)
-    for (int h = 32; h <= maxSize; h *= 2)
-      if (h <= w * 2 && w <= h * 2 && static_cast<long long>(w) * h >= area) sizes.emplace_back(w, h);
-  if (maxSize >= 32) sizes.emplace_back(maxSize, maxSize);
-  std::stable_sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-    return static_cast<long long>(a.first) * a.second < static_cast<long long>(b.first) * b.second;
-  });
+  // Every page width from the widest sprite up to the limit, in steps of kPageStep; for each,
+  // the height the packing really uses. The smallest area wins, then the squarer page. The
+  // renderer takes any size, so nothing is rounded up to a power of two.
+  int widest = 0;
+  for (const stbrp_rect& r : rects) widest = std::max(widest, static_cast<int>(r.w));
+  const auto roundUp = [](long long v) { return static_cast<int>((v + kPageStep - 1) / kPageStep * kPageStep); };
   int pageW = 0, pageH = 0;
-  for (auto [w, h] : sizes) {
-    if (tryPack(rects, w, h)) {
-      pageW = w, pageH = h;
-      break;
-    }
+  long long bestArea = 0;
+  for (int w = std::max(roundUp(widest), roundUp(area / maxSize)); w <= maxSize; w += kPageStep) {
+    if (!tryPack(rects, w, maxSize)) continue;
+    int used = 0;
+    for (const stbrp_rect& r : rects) used = std::max(used, static_cast<int>(r.y + r.h));
+    const int h = std::min(roundUp(used), maxSize);
+    const long long a = static_cast<long long>(w) * h;
+    if (pageW == 0 || a < bestArea || (a == bestArea && std::abs(w - h) < std::abs(pageW - pageH)))
+      pageW = w, pageH = h, bestArea = a;
+  }
+  if (pageW != 0 && !tryPack(rects, pageW, pageH)) {
+    // Same width, same skyline: the lower ceiling cannot change where anything went.
+    result.error = "packing is not repeatable at " + std::to_string(pageW) + "x" + std::to_string(pageH);
+    return result;
   }
   if (pageW == 0) {
     result.error = std::to_string(sprites.size()) + " sprites do not fit together in a " + std::to_string(maxSize) +

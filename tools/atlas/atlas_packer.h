@@ -10,6 +10,7 @@ namespace sr::atlas {
 
 inline constexpr int kMaxAtlasSize = 2048;
 inline constexpr int kPadding = 2;
+inline constexpr int kPageStep = 4;  // page sides are multiples of this many pixels
 
 struct Sprite {
   std::string name;
@@ -35,7 +36,8 @@ struct PackResult {
   Atlas atlas;
 };
 
-// Picks the smallest power-of-two page (up to maxSize on a side) that holds every sprite.
+// Picks the page of least area (sides multiples of kPageStep, up to maxSize) that holds every
+// sprite.
 PackResult pack(const std::vector<Sprite>& sprites, int maxSize = kMaxAtlasSize, int padding = kPadding);
 
 // Gives fully transparent pixels the colour of their opaque neighbours (alpha stays 0),
