@@ -1,6 +1,7 @@
-// sr_atlas --atlas NAME --cache DIR --out DIR SPRITE.svg...
-// Rasterises the SVGs that changed since their cached PNG, packs them all into NAME.png and
-// writes NAME.json beside it. Exits non-zero with a message naming the file on any fault.
+// sr_atlas --atlas NAME --cache DIR --out DIR [--fonts DIR] SPRITE.svg...
+// Rasterises the SVGs that changed since their cached PNG (or since the fonts changed), packs
+// them all into NAME.png and writes NAME.json beside it. With --fonts, text is drawn with the
+// fonts in that folder and no others. Exits non-zero with a message naming the file on any fault.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -31,16 +32,26 @@ bool readText(const fs::path& path, std::string& out) {
   return true;
 }
 
-bool isStale(const fs::path& svg, const fs::path& png) {
+bool isStale(const fs::path& svg, const fs::path& png, fs::file_time_type fontsTime) {
   std::error_code ec;
   const auto pngTime = fs::last_write_time(png, ec);
-  return ec || pngTime < fs::last_write_time(svg);
+  return ec || pngTime < fs::last_write_time(svg) || pngTime < fontsTime;
+}
+
+// The newest time among the font folder's files and the font configuration.
+fs::file_time_type newestTime(const fs::path& dir, const fs::path& conf) {
+  std::error_code ec;
+  fs::file_time_type newest = fs::last_write_time(conf, ec);
+  if (ec) newest = fs::file_time_type::min();
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.is_regular_file(ec)) newest = std::max(newest, entry.last_write_time(ec));
+  return newest;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string atlasName, cacheDir, outDir;
+  std::string atlasName, cacheDir, outDir, fontsDir;
   std::vector<fs::path> svgs;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -53,6 +64,8 @@ int main(int argc, char** argv) {
       if (!value(atlasName)) return fail("--atlas needs a name");
     } else if (arg == "--cache") {
       if (!value(cacheDir)) return fail("--cache needs a folder");
+    } else if (arg == "--fonts") {
+      if (!value(fontsDir)) return fail("--fonts needs a folder");
     } else if (arg == "--out") {
       if (!value(outDir)) return fail("--out needs a folder");
     } else {
@@ -67,6 +80,16 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(cacheDir, ec);
   fs::create_directories(outDir, ec);
+  std::string fontConfig, error;
+  auto fontsTime = fs::file_time_type::min();
+  if (!fontsDir.empty()) {
+    if (!fs::is_directory(fontsDir)) return fail("font folder '" + fontsDir + "' does not exist");
+    fontConfig = fs::absolute(fs::path(cacheDir) / "fonts.conf").string();
+    if (!writeFontConfig(fs::absolute(fontsDir).string(), fs::absolute(fs::path(cacheDir) / "fontcache").string(),
+                         fontConfig, error))
+      return fail(error);
+    fontsTime = newestTime(fontsDir, fontConfig);
+  }
 
   std::vector<Sprite> sprites;
   std::vector<RasterJob> jobs;
@@ -75,7 +98,7 @@ int main(int argc, char** argv) {
     const std::string name = svg.stem().string();
     if (svg.extension() != ".svg" || !isValidSpriteName(name))
       return fail("'" + svg.string() + "': sprite files are named [a-z0-9_]+.svg");
-    std::string text, error;
+    std::string text;
     if (!readText(svg, text)) return fail("cannot read '" + svg.string() + "'");
     SvgHeader header;
     if (!readSvgHeader(text, header, error)) return fail("'" + svg.string() + "': " + error);
@@ -86,11 +109,10 @@ int main(int argc, char** argv) {
     sprites.push_back(std::move(sprite));
     const fs::path png = fs::path(cacheDir) / (name + ".png");
     pngs.push_back(png);
-    if (isStale(svg, png)) jobs.push_back({svg.string(), png.string()});
+    if (isStale(svg, png, fontsTime)) jobs.push_back({svg.string(), png.string()});
   }
 
-  std::string error;
-  if (!rasterise(jobs, 8, error)) return fail(error);
+  if (!rasterise(jobs, 8, error, fontConfig)) return fail(error);
   for (std::size_t i = 0; i < sprites.size(); ++i)
     if (!loadPng(pngs[i].string(), sprites[i].image, error)) return fail(error);
 

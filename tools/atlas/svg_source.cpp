@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -48,7 +49,61 @@ bool isValidSpriteName(const std::string& name) {
   return true;
 }
 
-bool rasterise(const std::vector<RasterJob>& jobs, int parallel, std::string& error) {
+namespace {
+
+std::string xmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The caller's environment with FONTCONFIG_FILE pointing at `fontConfig`.
+std::vector<std::string> childEnvironment(const std::string& fontConfig) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    const std::string entry = *e;
+    if (fontConfig.empty() || (entry.rfind("FONTCONFIG_FILE=", 0) != 0 && entry.rfind("FONTCONFIG_PATH=", 0) != 0))
+      env.push_back(entry);
+  }
+  if (!fontConfig.empty()) env.push_back("FONTCONFIG_FILE=" + fontConfig);
+  return env;
+}
+
+}  // namespace
+
+bool writeFontConfig(const std::string& fontsDir, const std::string& cacheDir, const std::string& confPath,
+                     std::string& error) {
+  const std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n  <dir>" +
+                           xmlEscaped(fontsDir) + "</dir>\n  <cachedir>" + xmlEscaped(cacheDir) +
+                           "</cachedir>\n</fontconfig>\n";
+  std::string old;
+  {
+    std::ifstream in(confPath, std::ios::binary);
+    if (in) old.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  if (old == text) return true;  // unchanged: keep its time, so nothing looks stale
+  std::ofstream out(confPath, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) {
+    error = "cannot write '" + confPath + "'";
+    return false;
+  }
+  return true;
+}
+
+bool rasterise(const std::vector<RasterJob>& jobs, int parallel, std::string& error, const std::string& fontConfig) {
+  std::vector<std::string> env = childEnvironment(fontConfig);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   struct Running {
     pid_t pid;
     const RasterJob* job;
@@ -74,7 +129,7 @@ bool rasterise(const std::vector<RasterJob>& jobs, int parallel, std::string& er
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "rsvg-convert", nullptr, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, "rsvg-convert", nullptr, nullptr, argv.data(), envp.data());
     if (rc != 0) {
       error += "cannot start rsvg-convert for '" + job.svgPath + "': " + std::strerror(rc) + "\n";
       ok = false;

@@ -21,8 +21,15 @@ struct RasterJob {
   std::string pngPath;
 };
 
+// Writes a fontconfig file that knows only the fonts in `fontsDir` (its cache kept in
+// `cacheDir`), so text in the art is drawn with the game's own font on every machine.
+bool writeFontConfig(const std::string& fontsDir, const std::string& cacheDir, const std::string& confPath,
+                     std::string& error);
+
 // Runs rsvg-convert on each job (several at once) with an argument vector, never a shell,
-// so file names cannot change the command. Returns false with every failure in `error`.
-bool rasterise(const std::vector<RasterJob>& jobs, int parallel, std::string& error);
+// so file names cannot change the command. With `fontConfig` set, rsvg-convert reads fonts
+// through that file only. Returns false with every failure in `error`.
+bool rasterise(const std::vector<RasterJob>& jobs, int parallel, std::string& error,
+               const std::string& fontConfig = "");
 
 }  // namespace sr::atlas
