@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "engine/app/Engine.h"
+#include "engine/app/InputScript.h"
 #include "engine/core/Document.h"
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -111,32 +111,13 @@ private:
         while (std::getline(in, line)) {
             ++n;
             if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            Value v;
+            TimedInput input;
             std::string err;
-            if (!ParseJson(line, v, &err) || !v.IsObject()) {
-                Log::Error(path + ":" + std::to_string(n) + ": not a JSON object (" + err + ")");
+            if (!ParseInputLine(line, input, err)) {
+                Log::Error(path + ":" + std::to_string(n) + ": " + err);
                 continue;
             }
-            const Value* t = v.Find("t");
-            const Value* type = v.Find("type");
-            if (!t || !t->IsNumber() || !type || !type->IsString()) {
-                Log::Error(path + ":" + std::to_string(n) + ": needs \"t\" and \"type\"");
-                continue;
-            }
-            InputEvent e;
-            const std::string& ty = type->AsString();
-            if (ty == "down") e.type = InputEvent::Type::Down;
-            else if (ty == "move") e.type = InputEvent::Type::Move;
-            else if (ty == "up") e.type = InputEvent::Type::Up;
-            else if (ty == "back") e.type = InputEvent::Type::Back;
-            else {
-                Log::Error(path + ":" + std::to_string(n) + ": unknown input type \"" + ty + "\"");
-                continue;
-            }
-            if (const Value* id = v.Find("id")) e.id = int(id->AsInt());
-            if (const Value* x = v.Find("x")) e.x = float(x->AsDouble());
-            if (const Value* y = v.Find("y")) e.y = float(y->AsDouble());
-            m_input.emplace_back(t->AsDouble(), e);
+            m_input.emplace_back(input.t, input.event);
         }
         std::stable_sort(m_input.begin(), m_input.end(), [](auto& a, auto& b) { return a.first < b.first; });
     }

@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -110,7 +111,11 @@ void Load() {
         if (const Value* sv = v.Find("s"); sv && sv->IsString()) s.values[m.key] = sv->AsString();
         else if (const Value* iv = v.Find("i"); iv && iv->IsInt() && iv->AsInt() >= INT32_MIN && iv->AsInt() <= INT32_MAX)
             s.values[m.key] = int(iv->AsInt());
-        else if (const Value* fv = v.Find("f"); fv && fv->IsNumber()) s.values[m.key] = float(fv->AsDouble());
+        else if (const Value* fv = v.Find("f"); fv && fv->IsNumber()) {
+            // Beyond a float it would be infinity, which the next save could not write.
+            if (std::fabs(fv->AsDouble()) <= double(FLT_MAX)) s.values[m.key] = float(fv->AsDouble());
+            else Log::Warning("Stored setting " + m.key + " is out of range for a float; it is left out");
+        }
     }
 }
 
