@@ -2,6 +2,7 @@
 // one pencil stamp of radius 5 and of radius 20 (targets 500 ns and 2 us), allocations while
 // stamping, and the whole canvas's trip to the device after painting in place (target: at most
 // 1.5 times a memcpy of its bytes).
+#include "EngineBench.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -166,24 +167,9 @@ void CanvasUploadAfterStamp(benchmark::State& state, const char* backend) {
 BENCHMARK_CAPTURE(CanvasUploadAfterStamp, opengl, "opengl")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CanvasUploadAfterStamp, software, "software")->Unit(benchmark::kMicrosecond);
 
-void BM_CanvasMemcpy(benchmark::State& state) {
-    std::vector<uint8_t> a(size_t(kW) * kH * 4, 1), b(size_t(kW) * kH * 4);
-    for (auto _ : state) {
-        a[0]++;
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::DoNotOptimize(b.data());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.size()));
-}
+void BM_CanvasMemcpy(benchmark::State& state) { sr::bench::CopyBaseline(state, size_t(kW) * kH * 4); }
 BENCHMARK(BM_CanvasMemcpy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    if (Engine::Get().initialised()) Engine::Get().Shutdown();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return sr::bench::RunWithEngine(argc, argv); }

@@ -197,22 +197,45 @@ struct RawWorld {
 
 using Clock = std::chrono::steady_clock;
 
-double RawEpisode() {
-    RawWorld raw;
+// One episode of `steps` steps on a fresh raw Box2D world, in seconds.
+template <class Raw>
+double RawEpisode(int steps) {
+    Raw raw;
     auto t0 = Clock::now();
-    for (int i = 0; i < kStepsPerEpisode; ++i) raw.Step();
+    for (int i = 0; i < steps; ++i) raw.Step();
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-double EngineEpisode() {
+// The same through the engine: `build` makes the world as entities and components.
+double EngineEpisode(void (*build)(), int steps) {
     Scene::Get().Clear();
-    BuildWithComponents();
+    build();
     auto t0 = Clock::now();
-    for (int i = 0; i < kStepsPerEpisode; ++i) EngineStep();
+    for (int i = 0; i < steps; ++i) EngineStep();
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
     Scene::Get().Clear();
     return s;
 }
+
+// Alternating episodes, so both see the same machine state; ratio = engine / raw.
+template <class Raw>
+void WrapperOverRaw(benchmark::State& state, void (*build)(), int steps) {
+    EngineHarness h;
+    double raw = 0, wrapped = 0;
+    for (auto _ : state) {
+        double r = RawEpisode<Raw>(steps);
+        double w = EngineEpisode(build, steps);
+        raw += r;
+        wrapped += w;
+        state.SetIterationTime(r + w);
+    }
+    state.counters["raw_us_per_step"] = raw / double(state.iterations()) / steps * 1e6;
+    state.counters["engine_us_per_step"] = wrapped / double(state.iterations()) / steps * 1e6;
+    state.counters["ratio"] = wrapped / raw;
+}
+
+double RawEpisode() { return RawEpisode<RawWorld>(kStepsPerEpisode); }
+double EngineEpisode() { return EngineEpisode(&BuildWithComponents, kStepsPerEpisode); }
 
 void BM_RawBox2DStep(benchmark::State& state) {
     double total = 0;
@@ -237,20 +260,8 @@ void BM_EngineStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStep)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// Alternating episodes, so both see the same machine state; ratio = engine / raw.
 void BM_WrapperOverRaw(benchmark::State& state) {
-    EngineHarness h;
-    double raw = 0, wrapped = 0;
-    for (auto _ : state) {
-        double r = RawEpisode();
-        double w = EngineEpisode();
-        raw += r;
-        wrapped += w;
-        state.SetIterationTime(r + w);
-    }
-    state.counters["raw_us_per_step"] = raw / double(state.iterations()) / kStepsPerEpisode * 1e6;
-    state.counters["engine_us_per_step"] = wrapped / double(state.iterations()) / kStepsPerEpisode * 1e6;
-    state.counters["ratio"] = wrapped / raw;
+    WrapperOverRaw<RawWorld>(state, &BuildWithComponents, kStepsPerEpisode);
 }
 BENCHMARK(BM_WrapperOverRaw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4);
 
@@ -358,38 +369,8 @@ struct RawRoad {
     }
 };
 
-double RawRoadEpisode() {
-    RawRoad raw;
-    auto t0 = Clock::now();
-    for (int i = 0; i < kRoadSteps; ++i) raw.Step();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-double EngineRoadEpisode() {
-    Scene::Get().Clear();
-    BuildBusWithComponents();
-    auto t0 = Clock::now();
-    for (int i = 0; i < kRoadSteps; ++i) EngineStep();
-    double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    Scene::Get().Clear();
-    return s;
-}
-
-// Alternating episodes; ratio = engine / raw, the target is at most 1.2.
-void BM_RoadWrapperOverRaw(benchmark::State& state) {
-    EngineHarness h;
-    double raw = 0, wrapped = 0;
-    for (auto _ : state) {
-        double r = RawRoadEpisode();
-        double w = EngineRoadEpisode();
-        raw += r;
-        wrapped += w;
-        state.SetIterationTime(r + w);
-    }
-    state.counters["raw_us_per_step"] = raw / double(state.iterations()) / kRoadSteps * 1e6;
-    state.counters["engine_us_per_step"] = wrapped / double(state.iterations()) / kRoadSteps * 1e6;
-    state.counters["ratio"] = wrapped / raw;
-}
+// The road's target is at most 1.2.
+void BM_RoadWrapperOverRaw(benchmark::State& state) { WrapperOverRaw<RawRoad>(state, &BuildBusWithComponents, kRoadSteps); }
 BENCHMARK(BM_RoadWrapperOverRaw)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(4);
 
 }  // namespace sr::bench

@@ -2,6 +2,7 @@
 // recording target; the same frame drawn through SDL on llvmpipe against a plain loop of
 // SDL_RenderGeometry calls over the same prepared vertices; and the paint canvas upload
 // (1024 x 512 RGBA) against a memcpy of the same bytes, for both device backends.
+#include "EngineBench.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -208,25 +209,9 @@ void CanvasLoadAndUpload(benchmark::State& state, const char* backend) {
 BENCHMARK_CAPTURE(CanvasLoadAndUpload, opengl, "opengl")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CanvasLoadAndUpload, software, "software")->Unit(benchmark::kMicrosecond);
 
-void BM_CanvasMemcpy(benchmark::State& state) {
-    std::vector<uint8_t> a(1024 * 512 * 4, 1), b(1024 * 512 * 4);
-    for (auto _ : state) {
-        a[0]++;
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::DoNotOptimize(b.data());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.size()));
-}
+void BM_CanvasMemcpy(benchmark::State& state) { sr::bench::CopyBaseline(state, size_t(1024) * 512 * 4); }
 BENCHMARK(BM_CanvasMemcpy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// The engine is shut down before static destruction, as the game does.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    if (Engine::Get().initialised()) Engine::Get().Shutdown();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return sr::bench::RunWithEngine(argc, argv); }

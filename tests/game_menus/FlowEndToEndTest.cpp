@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "GameBinaryRun.h"
+
 namespace sr {
 namespace {
 
@@ -38,25 +40,12 @@ protected:
             in << json{{"t", t.t + 0.05}, {"type", "up"}, {"id", 0}, {"x", t.x}, {"y", t.y}}.dump() << "\n";
         }
         in.close();
-        std::string cmd = std::string(SR_GAME_BINARY) + " --headless --step 0.0166667 --seed 5 --quit-after " +
-                          std::to_string(seconds) + " --prefs " + (dir / "prefs").string() + " --input " +
-                          (dir / "input.jsonl").string() + " --trace " + (dir / "trace.jsonl").string() + " " + extra;
-        if (const char* assets = std::getenv("SR_ASSETS")) cmd += std::string(" --assets ") + assets;
-        cmd += " 2>/dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream tr(dir / "trace.jsonl");
-        std::string line;
-        while (std::getline(tr, line)) lines.push_back(json::parse(line));
+        lines = test::RunGameBinary(dir, seconds, extra);
     }
     // Times of the events that match every given field.
     std::vector<double> Times(const std::string& event, const json& fields = json::object()) const {
         std::vector<double> out;
-        for (const json& l : lines) {
-            if (l.value("event", "") != event) continue;
-            bool all = true;
-            for (auto& [k, v] : fields.items()) all = all && l.contains(k) && l[k] == v;
-            if (all) out.push_back(l["t"].get<double>());
-        }
+        for (const json& l : test::EventsMatching(lines, event, fields)) out.push_back(l["t"].get<double>());
         return out;
     }
     double Once(const std::string& event, const json& fields) const {

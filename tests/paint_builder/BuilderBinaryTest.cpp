@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBinaryRun.h"
 #include "engine/render/Texture.h"
 
 namespace sr {
@@ -46,26 +47,10 @@ protected:
         for (const json& e : input) in << e.dump() << "\n";
         in.close();
         input.clear();
-        std::string cmd = std::string(SR_GAME_BINARY) + " --headless --step 0.0166667 --seed 5 --quit-after " +
-                          std::to_string(seconds) + " --prefs " + (dir / "prefs").string() + " --input " +
-                          (dir / "input.jsonl").string() + " --trace " + (dir / "trace.jsonl").string() + " " + extra;
-        if (const char* assets = std::getenv("SR_ASSETS")) cmd += std::string(" --assets ") + assets;
-        cmd += " 2>/dev/null";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        lines.clear();
-        std::ifstream tr(dir / "trace.jsonl");
-        std::string line;
-        while (std::getline(tr, line)) lines.push_back(json::parse(line));
+        lines = test::RunGameBinary(dir, seconds, extra);
     }
     std::vector<json> Events(const std::string& event, const json& fields = json::object()) const {
-        std::vector<json> out;
-        for (const json& l : lines) {
-            if (l.value("event", "") != event) continue;
-            bool all = true;
-            for (auto& [k, v] : fields.items()) all = all && l.contains(k) && l[k] == v;
-            if (all) out.push_back(l);
-        }
-        return out;
+        return test::EventsMatching(lines, event, fields);
     }
     double SceneAt(const std::string& name) const {
         auto e = Events("scene", {{"name", name}});
