@@ -3,28 +3,19 @@
 // written into it for the tests.
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 
 namespace sr::test {
-
-inline std::filesystem::path FreshDir(const std::string& name) {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("sr_" + name + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // A mono 16-bit sine, `seconds` long.
 inline void WriteSine(const std::filesystem::path& file, double seconds, double hz = 440, int rate = 22050,
@@ -48,7 +39,6 @@ protected:
     static constexpr double kStep = 0.02;
 
     void SetUp() override {
-        dir = FreshDir("audio");
         WriteSine(dir / "resources/Audios/beep.wav", 1.0);
         Log::SetEcho(false);
         m_log = Log::OnMessage().Connect([this](LogLevel level, const std::string& text, const std::string&) {
@@ -69,7 +59,6 @@ protected:
         Trace::Capture(false);
         Trace::ClearLines();
         m_log.Disconnect();
-        std::filesystem::remove_all(dir);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Get().Frame();
@@ -82,7 +71,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir;
+    TempDir dir{"audio"};
     std::vector<std::string> log;
 
 private:

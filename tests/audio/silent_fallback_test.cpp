@@ -3,6 +3,8 @@
 // without a sound card; OpenAL reads that list once per process, hence the child process.
 #include <gmock/gmock.h>
 
+#include <optional>
+
 #include "AudioWorld.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -45,10 +47,11 @@ namespace fs = std::filesystem;
 TEST(SilentDevice, NoSoundOutputMeansOneWarningAndSourcesStillKeepTime) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     fs::path dir;
+    std::optional<TempDir> own;
     if (const char* d = std::getenv("SR_SILENT_TEST_DIR")) {
         dir = d;
     } else {
-        dir = FreshDir("silent");
+        dir = own.emplace("silent").path();
         setenv("SR_SILENT_TEST_DIR", dir.c_str(), 1);
         WriteSine(dir / "resources/Audios/beep.wav", 1.0);
     }
@@ -56,7 +59,6 @@ TEST(SilentDevice, NoSoundOutputMeansOneWarningAndSourcesStillKeepTime) {
     EXPECT_EXIT(RunWithoutSound(dir), ::testing::ExitedWithCode(0), "");
     setenv("ALSOFT_DRIVERS", "null", 1);
     unsetenv("SR_SILENT_TEST_DIR");
-    fs::remove_all(dir);
 }
 
 }  // namespace

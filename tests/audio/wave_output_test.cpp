@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "AudioWorld.h"
@@ -67,10 +68,11 @@ TEST(WaveBackend, TheMixedOutputCarriesThePlayingClip) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The child re-runs this body: it must find the parent's folder, not make its own.
     fs::path dir;
+    std::optional<TempDir> own;
     if (const char* d = std::getenv("SR_WAVE_TEST_DIR")) {
         dir = d;
     } else {
-        dir = FreshDir("wave");
+        dir = own.emplace("wave").path();
         setenv("SR_WAVE_TEST_DIR", dir.c_str(), 1);
         WriteSine(dir / "resources/Audios/sine.wav", 0.4, 440, 22050, 0.5);
         for (const char* name : {"loud", "quiet"})
@@ -112,7 +114,6 @@ TEST(WaveBackend, TheMixedOutputCarriesThePlayingClip) {
     double rms = std::sqrt(sum / double(last - first));
     EXPECT_GT(rms, 0.1) << "a 0.5-amplitude sine at full volume";
     EXPECT_NEAR(crossings / (2 * seconds), 440, 15) << "and it is the clip's 440 Hz tone";
-    fs::remove_all(dir);
 }
 
 }  // namespace

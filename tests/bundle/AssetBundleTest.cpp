@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "TempDir.h"
 #include "bundle_packer.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Document.h"
@@ -41,10 +42,6 @@ protected:
         m_log = Log::OnMessage().Connect([this](LogLevel level, const std::string& text, const std::string&) {
             if (level == LogLevel::Error) errors.push_back(text);
         });
-        dir = fs::temp_directory_path() / ("sr_bundle_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         picture.resize(3000);
         for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(i * 7 + 3);
         Pack("bus-1", {{"bus-1.json", "", Bytes(kBusTemplate)},
@@ -54,7 +51,6 @@ protected:
     }
     void TearDown() override {
         m_log.Disconnect();
-        fs::remove_all(dir);
     }
 
     fs::path Pack(const std::string& name, std::vector<tools::BundleEntry> entries) {
@@ -74,7 +70,7 @@ protected:
         return req->assetBundle();
     }
 
-    fs::path dir;
+    TempDir dir{"bundle"};
     std::vector<uint8_t> picture;
     std::vector<std::string> errors;
     Connection m_log;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "svg_source.h"
 #include "image_file.h"
 
@@ -58,8 +59,7 @@ int ttfInkWidth(const fs::path& font, int size, const char* text) {
 TEST(ArtText, IsDrawnWithTheBundledFontWhateverFamilyItNames) {
   const fs::path font = fontsDir() / "wqy-microhei.ttc";
   ASSERT_TRUE(fs::exists(font)) << font;
-  const fs::path dir = fs::temp_directory_path() / ("sr_art_font_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const sr::TempDir dir("art-font");
   const std::string conf = (dir / "fonts.conf").string();
   std::string error;
   ASSERT_TRUE(writeFontConfig(fontsDir().string(), (dir / "cache").string(), conf, error)) << error;
@@ -76,5 +76,4 @@ TEST(ArtText, IsDrawnWithTheBundledFontWhateverFamilyItNames) {
     ASSERT_TRUE(loadPng(png.string(), img, error)) << error;
     EXPECT_NEAR(inkWidth(img), expected, 2) << family << ": ink width in px against the bundled font's";
   }
-  fs::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "atlas_packer.h"
 #include "svg_source.h"
 
@@ -142,8 +143,7 @@ TEST(SvgHeader, ReadsThePivotFromTheRootElementOnly) {
 }
 
 TEST(SvgRaster, FileNamesAreArgumentsNotShellAndFailuresLeaveNoStalePng) {
-  const fs::path dir = fs::temp_directory_path() / ("sr_atlas_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const sr::TempDir dir("svg-raster");
   const fs::path odd = dir / "a b;touch INJECTED $(x).svg";
   std::ofstream(odd) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="7"><rect width="12" height="7" fill="#f80"/></svg>)";
   const fs::path broken = dir / "broken.svg";
@@ -162,7 +162,6 @@ TEST(SvgRaster, FileNamesAreArgumentsNotShellAndFailuresLeaveNoStalePng) {
   EXPECT_FALSE(rasterise({{broken.string(), (dir / "broken.png").string()}}, 2, error));
   EXPECT_NE(error.find("broken.svg"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(dir / "broken.png"));
-  fs::remove_all(dir);
 }
 
 TEST(SpriteName, OnlyLowerCaseLettersDigitsAndUnderscore) {

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "TempDir.h"
 #include "tools/synth/oggfile.h"
 #include "tools/synth/recipe.h"
 #include "tools/synth/render.h"
@@ -23,8 +24,8 @@ std::string Bytes(const std::string& path) {
 
 TEST(OggWrite, ConcurrentWritersOfOneClipEachSucceed) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("sr_oggwrite_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const sr::TempDir temp("ogg-write");
+  const fs::path dir = temp / "clips";  // not there yet: the writer makes it
   auto clips = synth::ParseRecipe("clip buzz\n  loop\n  length 1\n  layer wave=saw freq=220 dur=1 vol=0.3\nend\n", "t.recipe");
   ASSERT_EQ(clips.size(), 1u);
   const synth::Audio audio = synth::RenderClip(clips[0]);
@@ -48,7 +49,6 @@ TEST(OggWrite, ConcurrentWritersOfOneClipEachSucceed) {
   size_t files = 0;
   for (const auto& f : fs::directory_iterator(dir)) files += f.is_regular_file();
   EXPECT_EQ(files, 2u);
-  fs::remove_all(dir);
 }
 
 }  // namespace

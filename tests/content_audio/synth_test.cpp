@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "TempDir.h"
 #include "clip_measure.h"
 #include "tools/synth/oggfile.h"
 #include "tools/synth/recipe.h"
@@ -123,7 +124,8 @@ std::string Bytes(const std::string& path) {
 TEST(Synth, OggFilesAreByteRepeatableAndDecode) {
   synth::Audio a = synth::RenderClip(synth::ParseRecipe("clip c\n  layer wave=square freq=600 dur=0.4\nend\n", "x").at(0));
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("sr_synth_test_" + std::to_string(::getpid()));
+  const sr::TempDir temp("synth");
+  const fs::path dir = temp / "clips";  // not there yet: the writer makes it
   synth::WriteOgg(a, (dir / "one.ogg").string(), synth::kOneShotQuality);
   synth::WriteOgg(a, (dir / "two.ogg").string(), synth::kOneShotQuality);
   EXPECT_EQ(Bytes((dir / "one.ogg").string()), Bytes((dir / "two.ogg").string()));
@@ -131,7 +133,6 @@ TEST(Synth, OggFilesAreByteRepeatableAndDecode) {
   ASSERT_TRUE(d.ok) << d.error;
   EXPECT_EQ(d.Frames(), a.Frames());
   EXPECT_FALSE(fs::exists(dir / "one.ogg.part"));
-  fs::remove_all(dir);
 }
 
 TEST(Synth, ClipNamesStayInsideTheResources) {

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "TempDir.h"
 #include "content_check.h"
 
 namespace fs = std::filesystem;
@@ -61,25 +63,24 @@ void Title::Start() {
 
 class ContentCheck : public ::testing::Test {
 protected:
+    // A fresh repository each time: the table below sets up anew for every case.
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("sr_contentcheck_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_.emplace("contentcheck");
         for (const auto& [path, text] : kFixture) Write(path, text);
         std::vector<std::string> problems;
         manifest_ = LoadManifest(SR_SOURCE_DIR "/tools/contentcheck/manifest.json", problems);
         EXPECT_TRUE(problems.empty()) << problems.front();
         manifest_.resolve = {"clip", "sprite", "template", "scene", "animfile", "animation", "state"};
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override { root_.reset(); }
 
     void Write(const std::string& path, const std::string& text) {
-        fs::create_directories((root_ / path).parent_path());
-        std::ofstream(root_ / path) << text;
+        fs::create_directories((*root_ / path).parent_path());
+        std::ofstream(*root_ / path) << text;
     }
-    Report Check() { return CheckContent(root_.string(), manifest_); }
+    Report Check() { return CheckContent(root_->string(), manifest_); }
 
-    fs::path root_;
+    std::optional<sr::TempDir> root_;
     Manifest manifest_;
 };
 
@@ -174,7 +175,7 @@ TEST_F(ContentCheck, DamagedInputIsAProblemNamingTheFile) {
     Write("manifest.json", R"({"sources": [], "calls": [{"family": "clip", "call": "Play\\("}, {"family": "clip", "call": "(("}],
                               "fields": {"sound": ["x"]}, "resolve": [], "complete": []})");
     std::vector<std::string> problems;
-    Manifest m = LoadManifest((root_ / "manifest.json").string(), problems);
+    Manifest m = LoadManifest((*root_ / "manifest.json").string(), problems);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find("not a valid regex"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("unknown family \"sound\""), std::string::npos) << problems[1];

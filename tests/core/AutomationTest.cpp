@@ -97,9 +97,8 @@ std::string Slurp(const std::string& path) {
 // The game binary end to end: a scene from an asset folder, scripted input, a trace, a
 // clean quit; twice with the same options gives the same trace.
 TEST(Automation, GameBinaryWritesTheSameTraceTwice) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("sr-binary-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "assets/scenes");
+    const TempDir dir("binary");
+    std::filesystem::create_directories(dir / "assets/scenes");
     std::ofstream(dir / "assets/scenes/start.json") << R"({"entities":[{"id":1,"name":"empty"}]})";
     std::ofstream(dir / "input.jsonl") << "{\"t\":0.5,\"type\":\"down\",\"id\":0,\"x\":10,\"y\":10}\n"
                                           "not json\n";
@@ -116,7 +115,6 @@ TEST(Automation, GameBinaryWritesTheSameTraceTwice) {
     EXPECT_NE(trace[0].find(R"("event":"scene","name":"start")"), std::string::npos) << trace[0];
     EXPECT_NE(trace[0].find("input.jsonl:2: not a JSON object"), std::string::npos);
     EXPECT_NE(trace[0].find(R"("event":"quit")"), std::string::npos);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "engine/render/Texture.h"
 
 namespace sr {
@@ -87,18 +88,7 @@ std::vector<Event> Events(const GameRun& run) {
 
 class DeadEnds : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string tag = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : tag)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
-        m_dir = fs::temp_directory_path() / ("sr-dead-ends-" + std::to_string(::getpid()) + "-" + tag);
-        fs::remove_all(m_dir);
-        LinkAssets(assets());
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(m_dir);
-    }
+    void SetUp() override { LinkAssets(assets()); }
     fs::path assets() const { return m_dir / "assets"; }
 
     // The game, headless at a fixed step, with timed input and extra options.
@@ -121,7 +111,7 @@ protected:
     fs::path shot(const std::string& name) const { return m_dir / (name + ".png"); }
 
 private:
-    fs::path m_dir;
+    TempDir m_dir{"dead-ends"};
 };
 
 // Play sits at the bottom right of the 1024 x 768 screen and answers from 3 s into the title.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "TempDir.h"
 #include "engine/platform/AnalyticsClient.h"
 
 namespace sr {
@@ -13,9 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(AnalyticsLog, IsCappedKeepingTheNewestWholeLines) {
-    const fs::path dir = fs::temp_directory_path() / ("sr-analytics-cap-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempDir dir("analytics-cap");
     const fs::path log = dir / "analytics.jsonl";
     AnalyticsClient::sinkPath(log.string());
     const int events = 30000;  // about 2.5 MB of lines
@@ -40,7 +39,6 @@ TEST(AnalyticsLog, IsCappedKeepingTheNewestWholeLines) {
     EXPECT_GT(lines, 1000);
     EXPECT_NE(last.find("Enter_event_number_" + std::to_string(events - 1) + "\""), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "analytics.jsonl.trim"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "engine/app/AssetSearch.h"
 
 namespace sr {
@@ -14,18 +15,13 @@ namespace fs = std::filesystem;
 
 class AssetSearch : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("sr-asset-search-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     std::string Make(const std::string& name, std::initializer_list<const char*> folders) {
         fs::path p = m_dir / name;
         fs::create_directories(p);
         for (const char* f : folders) fs::create_directories(p / f);
         return p.string();
     }
-    fs::path m_dir;
+    TempDir m_dir{"asset-search"};
 };
 
 TEST_F(AssetSearch, AFolderHoldsAssetsWithScenesOrStreaming) {
@@ -36,7 +32,6 @@ TEST_F(AssetSearch, AFolderHoldsAssetsWithScenesOrStreaming) {
     EXPECT_FALSE(IsAssetRoot(Make("unrelated", {"music", "photos"})));
     EXPECT_FALSE(IsAssetRoot((m_dir / "missing").string()));
     EXPECT_FALSE(IsAssetRoot(""));
-    fs::create_directories(m_dir);
     std::ofstream(m_dir / "file") << "x";
     EXPECT_FALSE(IsAssetRoot((m_dir / "file").string()));
 }

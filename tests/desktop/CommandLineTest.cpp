@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "Run.h"
+#include "TempDir.h"
 
 namespace sr::desktop {
 namespace {
@@ -43,8 +44,7 @@ void PrintTo(const Refusal& r, std::ostream* os) { *os << r.args; }
 class RefusedBeforeStart : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RefusedBeforeStart, OneClearLineAndNonZeroStatus) {
-    const fs::path empty = fs::temp_directory_path() / ("sr-no-assets-" + std::to_string(::getpid()));
-    fs::create_directories(empty);
+    const TempDir empty("no-assets");
     std::string args = GetParam().args;
     for (size_t at; (at = args.find("@EMPTY@")) != std::string::npos;) args.replace(at, 7, empty.string());
     RunResult r = RunCommand(Game("--headless --quit-after 5 --prefs " + Quote((empty / "prefs").string()) + " " + args));
@@ -72,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(CommandLine, TheAssetsFolderNamedWinsAndIsSaidInTheLog) {
-    const fs::path dir = fs::temp_directory_path() / ("sr-cli-run-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const TempDir dir("cli-run");
     RunResult r = RunCommand(Game("--headless --step 0.05 --quit-after 0.2 --assets " + Quote(SR_DEFAULT_ASSETS) +
                            " --prefs " + Quote((dir / "prefs").string())));
     EXPECT_EQ(r.status, 0) << r.out;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Run.h"
+#include "TempDir.h"
 
 namespace sr::desktop {
 namespace {
@@ -24,8 +25,7 @@ std::string ReadAll(const fs::path& p) {
 }
 
 TEST(Install, GivesAValidRunnableTreeThatCanBeMoved) {
-    const fs::path dir = fs::temp_directory_path() / ("sr-install-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const TempDir dir("install");
     const fs::path prefix = dir / "prefix";
     RunResult install = RunCommand(Quote(SR_CMAKE) + " --install " + Quote(SR_BUILD_DIR) + " --prefix " + Quote(prefix.string()));
     ASSERT_EQ(install.status, 0) << install.out;
@@ -63,7 +63,6 @@ TEST(Install, GivesAValidRunnableTreeThatCanBeMoved) {
     EXPECT_EQ(play.status, 0) << play.out;
     EXPECT_NE(play.out.find("Assets from " + (moved / "share" / "sunnyroad").string()), std::string::npos) << play.out;
     EXPECT_NE(ReadAll(trace).find(R"("event":"scene","name":"title")"), std::string::npos) << "reaches the title";
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/window/Window.h"
@@ -19,9 +20,7 @@ class WindowShape : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        m_dir = fs::temp_directory_path() / ("sr-window-shape-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        Settings::Open(m_dir.string());
+        Settings::Open((m_dir / "prefs").string());
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         m_options.identity.title = "Shape test";
         m_options.width = 640;
@@ -29,13 +28,12 @@ protected:
     }
     void TearDown() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
-        fs::remove_all(m_dir);
     }
     static void Resize(Window& w, int width, int height) {
         SDL_SetWindowSize(static_cast<SDL_Window*>(w.sdlWindow()), width, height);
         w.PollEvents([](const InputEvent&) {});
     }
-    fs::path m_dir;
+    TempDir m_dir{"window-shape"};
     EngineOptions m_options;
 };
 

@@ -150,9 +150,7 @@ TEST_F(BusScene, TheDrivingHintGoesOnceTheBusReachesIt) {
 TEST_F(BusScene, AMissingEngineClipIsOneWarningAndTheBusStillDrives) {
     namespace fs = std::filesystem;
     std::string assets = std::getenv("SR_ASSETS") ? std::getenv("SR_ASSETS") : SR_DEFAULT_ASSETS;
-    fs::path root = fs::temp_directory_path() / ("sr-bus-assets-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
+    const TempDir root("bus-assets");
     for (const auto& top : fs::directory_iterator(assets)) {
         if (top.path().filename() != "resources") {
             fs::create_directory_symlink(top.path(), root / top.path().filename());
@@ -181,7 +179,6 @@ TEST_F(BusScene, AMissingEngineClipIsOneWarningAndTheBusStillDrives) {
     EXPECT_EQ(Heard("engine_start"), 1);
     TearDown();
     Resources::SetAssetRoot(assets);  // the root is process-wide: later tests use the real one
-    fs::remove_all(root);
 }
 
 }  // namespace

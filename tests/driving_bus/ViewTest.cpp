@@ -61,10 +61,11 @@ INSTANTIATE_TEST_SUITE_P(Buses, BusView, ::testing::Combine(::testing::Range(0, 
 // A real frame: the bus's paint is on screen where the camera says the bus is. Set
 // SR_KEEP_SHOTS to a folder to keep the pictures.
 TEST_F(BusScene, TheBusIsDrawnWhereItStands) {
+    const TempDir shots("bus-shots");
     for (const Screen& screen : kScreens) {
         EngineOptions o = DrivingOptions(screen.w, screen.h);
         std::string file = std::string("bus_") + screen.name + ".png";
-        std::string path = (std::filesystem::temp_directory_path() / ("sr-" + std::to_string(::getpid()) + file)).string();
+        std::string path = (shots / file).string();
         o.screenshots = {{2.5, path}};
         Start(0, 0, 0, o, 0);
         h->Seconds(3);
@@ -82,7 +83,6 @@ TEST_F(BusScene, TheBusIsDrawnWhereItStands) {
             std::filesystem::copy_file(path, std::string(keep) + "/" + file,
                                        std::filesystem::copy_options::overwrite_existing);
         TearDown();
-        std::filesystem::remove(path);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Runs the game binary headless through its automation interface and reads back the trace.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "TempDir.h"
 
 namespace sr::e2e {
 
@@ -37,14 +38,7 @@ struct TraceLine {
 
 class GameRun {
 public:
-    explicit GameRun(const std::string& tag) {
-        dir = fs::temp_directory_path() / ("sr-e2e-" + tag + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~GameRun() {
-        if (!::testing::Test::HasFailure()) fs::remove_all(dir);
-    }
+    explicit GameRun(const std::string& tag) : dir("e2e-" + tag) {}
     // Runs with these options (plus headless, a fixed step, prefs and trace); the exit code.
     int Run(const std::string& options, const std::string& inputLines = "") {
         std::ostringstream cmd;
@@ -90,7 +84,7 @@ public:
         for (const auto* l : Events("autoplay")) out.push_back(l->Field("step"));
         return out;
     }
-    fs::path dir;
+    TempDir dir;
     std::string command;
     std::vector<TraceLine> lines;
 };

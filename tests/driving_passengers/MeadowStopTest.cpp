@@ -47,7 +47,6 @@ TEST_P(MeadowStop, EverythingAtTheFirstStopIsInThePicture) {
     o.width = screen.w;
     o.height = screen.h;
     std::string file = "meadow_stop_bus" + std::to_string(busId) + "_" + screen.name + ".png";
-    std::string path = (std::filesystem::temp_directory_path() / ("sr-" + std::to_string(::getpid()) + file)).string();
     h = std::make_unique<EngineHarness>(o);
     App::MgrData()._Bus = BusData(busId);
     Scene::Get().LoadScene("exp_meadow");
@@ -87,10 +86,10 @@ TEST_P(MeadowStop, EverythingAtTheFirstStopIsInThePicture) {
     for (const Ref<Platform>& s : bus._Seats) inView(s->_DinoPos->transform().position(), s->entity().name);
 
     if (const char* keep = std::getenv("SR_KEEP_SHOTS")) {
+        const std::string path = h->TempPath(file);
         Engine::Get().pendingScreenshot = path;
         h->Frame();
         std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::remove(path);
     }
 }
 

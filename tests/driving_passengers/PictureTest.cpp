@@ -39,7 +39,8 @@ TEST_P(StationPicture, CloudsDinosaursAndTheExitButtonAreInViewAndDrawn) {
     Screen screen = GetParam();
     EngineOptions o = StationOptions(screen.w, screen.h);
     std::string file = std::string("station_") + screen.name + ".png";
-    std::string path = (std::filesystem::temp_directory_path() / ("sr-" + std::to_string(::getpid()) + file)).string();
+    const TempDir shots("station-shot");
+    std::string path = (shots / file).string();
     o.screenshots = {{9.0, path}};
     Start(0, 0, 3, o);
     ASSERT_TRUE(OpenStation(8.5));
@@ -79,7 +80,6 @@ TEST_P(StationPicture, CloudsDinosaursAndTheExitButtonAreInViewAndDrawn) {
         int diff = std::abs(px[0] - int(sky.r * 255)) + std::abs(px[1] - int(sky.g * 255)) + std::abs(px[2] - int(sky.b * 255));
         EXPECT_GT(diff, 60) << "dino_" << d->_DinoID;
     }
-    std::filesystem::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StationPicture, ::testing::ValuesIn(kScreens),

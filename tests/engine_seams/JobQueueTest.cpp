@@ -147,9 +147,7 @@ class DeterministicLoads : public ::testing::TestWithParam<GameRun> {};
 
 TEST_P(DeterministicLoads, TwoBundleRunsWriteTheSameTrace) {
     const GameRun& r = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("sr-seams-trace-" + std::to_string(::getpid()) + r.name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempDir dir("seams-trace");
     std::ofstream(dir / "input.jsonl") << r.input;
     auto run = [&](int n) {
         std::ostringstream cmd;
@@ -166,7 +164,6 @@ TEST_P(DeterministicLoads, TwoBundleRunsWriteTheSameTrace) {
     const std::string first = run(1), second = run(2);
     ASSERT_NE(first.find(std::string("\"name\":\"") + r.reaches + "\""), std::string::npos) << first;
     EXPECT_EQ(first, second);
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

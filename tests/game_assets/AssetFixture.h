@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -44,8 +43,6 @@ inline const char* kGateTemplate = R"({ "entities": [
 class AssetFolder {
 public:
     AssetFolder() : m_previousRoot(Resources::assetRoot()) {
-        std::random_device rd;
-        m_dir = std::filesystem::temp_directory_path() / ("sr-assets-" + std::to_string(rd()) + std::to_string(rd()));
         const auto res = m_dir / "resources";
         std::filesystem::create_directories(res / "Prefabs");
         std::filesystem::create_directories(res / "Lock");
@@ -59,10 +56,6 @@ public:
         Pack("bus-1", {{"bus-1.json", kBusTemplate}});
         Pack("pair", {{"dino_1.json", kDinoTemplate}, {"bus-1.json", kBusTemplate}});
         Write(m_dir / "streaming/broken.bundle", "PK\x03\x04 this is no archive");
-    }
-    ~AssetFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     std::string dir() const { return m_dir.string(); }
     const std::string& previousRoot() const { return m_previousRoot; }
@@ -78,7 +71,7 @@ public:
 
 private:
     std::string m_previousRoot;
-    std::filesystem::path m_dir;
+    TempDir m_dir{"assets"};
 };
 
 class AssetTest : public ::testing::Test {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+
 namespace sr {
 namespace {
 
@@ -40,9 +42,7 @@ std::vector<std::string> RunGame(const fs::path& dir, bool stats) {
 }
 
 TEST(FrameStatsTrace, OneLinePerSceneAsItEndsAndAtQuit) {
-    const fs::path dir = fs::temp_directory_path() / ("sr-frame-stats-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempDir dir("frame-stats");
     std::vector<std::string> lines = RunGame(dir, true);
     std::vector<std::string> scenes, ended;
     int64_t frames = 0;
@@ -72,10 +72,8 @@ TEST(FrameStatsTrace, OneLinePerSceneAsItEndsAndAtQuit) {
     EXPECT_EQ(ended, scenes);
     EXPECT_NEAR(double(frames), 6 / 0.0166667, 2);
 
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const std::string& l : RunGame(dir, false)) EXPECT_EQ(l.find("frame_stats"), std::string::npos) << l;
-    fs::remove_all(dir);
+    const TempDir without("frame-stats-off");
+    for (const std::string& l : RunGame(without, false)) EXPECT_EQ(l.find("frame_stats"), std::string::npos) << l;
 }
 
 }  // namespace

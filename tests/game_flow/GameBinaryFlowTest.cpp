@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "engine/render/Texture.h"
 
 namespace sr {
@@ -43,8 +44,7 @@ class GameBinaryFlow : public ::testing::TestWithParam<bool> {};
 
 TEST_P(GameBinaryFlow, PlayGoesThroughLoadingUnderTheWhiteFade) {
     const bool bundleBuild = GetParam();
-    const fs::path dir = fs::temp_directory_path() / ("sr-binary-flow-" + std::to_string(::getpid()) + (bundleBuild ? "-b" : "-r"));
-    fs::remove_all(dir);
+    const TempDir dir(bundleBuild ? "binary-flow-b" : "binary-flow-r");
     fs::create_directories(dir / "shots");
     // Play is dead for 3 s; it sits at the bottom right of the 1024 x 768 screen.
     std::ofstream(dir / "input.jsonl") << R"({"t":3.5,"type":"down","id":0,"x":849,"y":603})" "\n"
@@ -91,7 +91,6 @@ TEST_P(GameBinaryFlow, PlayGoesThroughLoadingUnderTheWhiteFade) {
         if (looks.empty() || looks.back() != look) looks.push_back(look);
     }
     EXPECT_EQ(looks, (std::vector<std::string>{"title", "white", "Loading", "white", "selectbus"}));
-    if (!HasFailure()) fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, GameBinaryFlow, ::testing::Values(false, true),

@@ -139,11 +139,10 @@ inline std::vector<std::string> SceneTrace(const EngineHarness& h) {
 class SceneFlow {
 public:
     explicit SceneFlow(bool bundleBuild, const std::string& tag)
-        : m_root(fs::temp_directory_path() / ("sr-flow-" + std::to_string(::getpid()) + "-" + tag)) {
-        fs::remove_all(m_root);
-        MakeAssets(m_root);
+        : m_root("flow-" + tag) {
+        MakeAssets(m_root.path());
         App::ResetForTests();
-        h.emplace(SmallScreen(m_root, bundleBuild));
+        h.emplace(SmallScreen(m_root.path(), bundleBuild));
         App::CheckPreExist();
         Scene::Get().LoadScene("alpha");
         h->Seconds(0.4);  // past the first scene's unlock
@@ -151,17 +150,15 @@ public:
     ~SceneFlow() {
         h.reset();
         App::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
     }
     MgrLevel& level() { return App::MgrLevel(); }
-    const fs::path& root() const { return m_root; }
+    const fs::path& root() const { return m_root.path(); }
     float FadeAlpha() const { return FadeScene::_Fade ? FadeScene::_Fade->m_Color.a : 0.f; }
 
     std::optional<EngineHarness> h;
 
 private:
-    fs::path m_root;
+    TempDir m_root;
 };
 
 }  // namespace sr::flow

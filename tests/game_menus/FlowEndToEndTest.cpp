@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameBinaryRun.h"
+#include "TempDir.h"
 
 namespace sr {
 namespace {
@@ -25,13 +26,6 @@ struct Tap {
 
 class Flow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("sr-menus-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Runs the game and keeps its trace; `extra` holds further options.
     void Run(double seconds, const std::string& extra, const std::vector<Tap>& taps = {}) {
         std::ofstream in(dir / "input.jsonl");
@@ -56,7 +50,7 @@ protected:
     double Sound(const std::string& clip) const { return Once("sound", {{"clip", clip}}); }
     double Scene(const std::string& name) const { return Once("scene", {{"name", name}}); }
 
-    fs::path dir;
+    TempDir dir{"menus"};
     std::vector<json> lines;
 };
 

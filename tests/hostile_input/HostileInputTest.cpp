@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempDir.h"
 #include "engine/app/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -59,9 +60,7 @@ TEST(InputScriptLines, AcceptTouchesAndRefuseWhatDoesNotFit) {
 TEST(StoredSettings, AFloatBeyondRangeIsLeftOutAndTheRestSurvivesASave) {
     Log::SetEcho(false);
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("sr-hostile-settings-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempDir dir("hostile-settings");
     std::ofstream(dir / "settings.json") << R"({"Volume":{"f":1e300},"Pitch":{"f":0.5},"FirstRun":{"s":"false"}})";
     std::string log;
     Connection listener = Log::OnMessage().Connect([&](LogLevel, const std::string& text, const std::string&) { log += text + "\n"; });
@@ -78,7 +77,6 @@ TEST(StoredSettings, AFloatBeyondRangeIsLeftOutAndTheRestSurvivesASave) {
     text << in.rdbuf();
     EXPECT_EQ(text.str().find("null"), std::string::npos) << text.str();
     listener.Disconnect();
-    fs::remove_all(dir);
 }
 
 }  // namespace

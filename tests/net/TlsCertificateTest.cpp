@@ -20,6 +20,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/jobs/JobQueue.h"
 #include "LocalHttpServer.h"
+#include "TempDir.h"
 
 #include <fstream>
 
@@ -56,8 +57,7 @@ bool Accepts(uint16_t port) {
 }
 
 TEST(TlsCertificate, UnsignedCertificateIsRefused) {
-    const fs::path dir = fs::temp_directory_path() / ("sr_tls_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempDir dir("tls");
     const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
     const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout '" + key +
                              "' -out '" + cert + "' >/dev/null 2>&1";
@@ -90,7 +90,6 @@ TEST(TlsCertificate, UnsignedCertificateIsRefused) {
     }
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
-    fs::remove_all(dir);
 
     ASSERT_TRUE(req->isDone());
     EXPECT_NE(req->error().find("certificate"), std::string::npos) << req->error();
@@ -101,8 +100,7 @@ TEST(TlsCertificate, UnsignedCertificateIsRefused) {
 // s_server -HTTP answers "GET /name" with the file ./name as a whole HTTP response.
 class TlsFiles {
 public:
-    TlsFiles() : m_dir(fs::temp_directory_path() / ("sr_tls_files_" + std::to_string(getpid()))), m_port(FreePort()) {
-        fs::create_directories(m_dir);
+    TlsFiles() : m_port(FreePort()) {
         const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -days 1 -keyout '" +
                                  (m_dir / "key.pem").string() + "' -out '" + cert() + "' >/dev/null 2>&1";
         m_ready = std::system(make.c_str()) == 0;
@@ -112,7 +110,6 @@ public:
             kill(m_server, SIGTERM);
             waitpid(m_server, nullptr, 0);
         }
-        fs::remove_all(m_dir);
     }
     void Put(const std::string& name, const std::string& response) { std::ofstream(m_dir / name, std::ios::binary) << response; }
     bool Start() {
@@ -132,7 +129,7 @@ public:
     std::string cert() const { return (m_dir / "cert.pem").string(); }
 
 private:
-    fs::path m_dir;
+    TempDir m_dir{"tls-files"};
     uint16_t m_port;
     bool m_ready = false;
     pid_t m_server = 0;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "LocalHttpServer.h"
+#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebCache.h"
 #include "engine/net/WebRequest.h"
@@ -44,10 +45,6 @@ protected:
         m_log = Log::OnMessage().Connect([this](LogLevel level, const std::string& text, const std::string&) {
             if (level == LogLevel::Error) errors.push_back(text);
         });
-        dir = fs::temp_directory_path() / ("sr_net_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         WebCache::SetDirectory((dir / "cache").string());
         using Route = LocalHttpServer::Route;
         server.Add("/hello", Route::Answer(200, "hello, bus"));
@@ -61,11 +58,10 @@ protected:
     void TearDown() override {
         m_log.Disconnect();
         WebCache::SetDirectory({});
-        fs::remove_all(dir);
     }
 
     LocalHttpServer server;
-    fs::path dir;
+    TempDir dir{"net"};
     std::vector<std::string> errors;
     Connection m_log;
 };

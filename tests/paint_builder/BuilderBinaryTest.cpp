@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameBinaryRun.h"
+#include "TempDir.h"
 #include "engine/render/Texture.h"
 
 namespace sr {
@@ -22,14 +23,6 @@ using nlohmann::json;
 
 class BuilderBinary : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("sr-builder-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     void Tap(double t, int x, int y) {
         input.push_back({{"t", t}, {"type", "down"}, {"id", 0}, {"x", x}, {"y", y}});
         input.push_back({{"t", t + 0.06}, {"type", "up"}, {"id", 0}, {"x", x}, {"y", y}});
@@ -57,7 +50,7 @@ protected:
         return e.empty() ? -1 : e[0]["t"].get<double>();
     }
 
-    fs::path dir;
+    TempDir dir{"builder"};
     std::vector<json> input, lines;
 };
 

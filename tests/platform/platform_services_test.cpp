@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -26,9 +27,6 @@ using ::testing::HasSubstr;
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("sr_platform_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         Log::SetEcho(false);
         m_log = Log::OnMessage().Connect([this](LogLevel level, const std::string& text, const std::string&) {
             log.push_back(std::string(Log::LevelName(level)) + ": " + text);
@@ -41,7 +39,6 @@ protected:
         Trace::Capture(false);
         Trace::ClearLines();
         m_log.Disconnect();
-        fs::remove_all(dir);
     }
     void Boot(const std::string& lang) {
         EngineOptions o;
@@ -60,7 +57,7 @@ protected:
         return out;
     }
 
-    fs::path dir;
+    TempDir dir{"platform"};
     std::vector<std::string> log;
 
 private:

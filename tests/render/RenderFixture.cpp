@@ -51,11 +51,8 @@ void RenderTest::Boot(const std::string& backend, int w, int h) {
     EngineOptions o = EngineHarness::Defaults();
     o.width = w;
     o.height = h;
-    assets = (std::filesystem::temp_directory_path() / ("sr-render-" + std::to_string(::getpid()) + "-" +
-                                                        std::to_string(SDL_GetPerformanceCounter())))
-                 .string();
-    WriteTestAssets(assets);
-    o.assetsDir = assets;
+    WriteTestAssets(assets.string());
+    o.assetsDir = assets.string();
     Atlas::ClearCache();
     Font::ClearCache();
     harness = std::make_unique<EngineHarness>(o);
@@ -67,7 +64,6 @@ void RenderTest::TearDown() {
     Atlas::ClearCache();
     Font::ClearCache();
     unsetenv("SR_HEADLESS_RENDERER");
-    if (!assets.empty()) std::filesystem::remove_all(assets);
 }
 
 Camera* RenderTest::OrthoCamera(float halfHeight, Vec3 at) {

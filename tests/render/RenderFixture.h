@@ -37,7 +37,7 @@ protected:
 
     std::unique_ptr<EngineHarness> harness;
     std::shared_ptr<Texture> frame;
-    std::string assets;
+    TempDir assets{"render"};
 };
 
 inline bool Near(Color32 a, Color32 b, int tol = 3) {

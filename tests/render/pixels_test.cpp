@@ -264,8 +264,8 @@ TEST_P(Pixels, ScreenshotFileHoldsWhatWasDrawn) {
 INSTANTIATE_TEST_SUITE_P(Backends, Pixels, ::testing::Values("software", "opengl"));
 
 TEST(Atlas, RegionsAndErrors) {
-    std::string root = (std::filesystem::temp_directory_path() / "sr-atlas-test").string();
-    std::filesystem::remove_all(root);
+    const TempDir assets("atlas");
+    const std::string root = assets.string();
     WriteTestAssets(root);
     std::ofstream(root + "/resources/Atlases/broken.json") << "{\"regions\": ";
     std::ofstream(root + "/resources/Atlases/outside.json")
@@ -296,7 +296,6 @@ TEST(Atlas, RegionsAndErrors) {
     EXPECT_GE(h.CountLog(LogLevel::Error), 3);
     Atlas::ClearCache();
     Resources::SetAssetRoot(previousRoot);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

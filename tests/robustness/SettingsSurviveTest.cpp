@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/Json.h"
+#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 
@@ -24,14 +25,10 @@ class SettingsSurvive : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        m_dir = fs::temp_directory_path() / ("sr-settings-survive-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         m_listener = Log::OnMessage().Connect([this](LogLevel, const std::string& text, const std::string&) { m_log += text + "\n"; });
     }
     void TearDown() override {
         m_listener.Disconnect();
-        fs::remove_all(m_dir);
     }
     fs::path file() const { return m_dir / "settings.json"; }
     static std::string Read(const fs::path& p) {
@@ -40,7 +37,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path m_dir;
+    TempDir m_dir{"settings-survive"};
     std::string m_log;
     Connection m_listener;
 };

@@ -1,8 +1,5 @@
 #include "EngineHarness.h"
 
-#include <filesystem>
-#include <random>
-
 #include "engine/core/Document.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -21,10 +18,7 @@ EngineOptions EngineHarness::Defaults() {
 }
 
 EngineHarness::EngineHarness(EngineOptions options) {
-    std::random_device rd;
-    m_temp = (std::filesystem::temp_directory_path() / ("sr-test-" + std::to_string(rd()) + std::to_string(rd()))).string();
-    std::filesystem::create_directories(m_temp);
-    if (options.prefsDir.empty()) options.prefsDir = m_temp + "/prefs";
+    if (options.prefsDir.empty()) options.prefsDir = TempPath("prefs");
     Log::SetEcho(false);
     m_logHandle = Log::OnMessage().Connect([this](LogLevel l, const std::string& t, const std::string&) {
         m_log.push_back({l, t});
@@ -56,8 +50,6 @@ EngineHarness::~EngineHarness() {
     SetFieldOverrides({});
     m_logHandle.Disconnect();
     Log::SetEcho(true);
-    std::error_code ec;
-    std::filesystem::remove_all(m_temp, ec);
 }
 
 void EngineHarness::Frames(int n) {

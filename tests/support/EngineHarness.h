@@ -8,6 +8,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "TempDir.h"
 
 namespace sr {
 
@@ -46,14 +47,14 @@ public:
     bool LogContains(std::string_view text) const;
     const std::vector<std::string>& trace() const;
     std::vector<std::string> TraceEvents(std::string_view event) const;  // lines with that event
-    const std::string& tempDir() const { return m_temp; }
-    std::string TempPath(std::string_view name) const { return m_temp + "/" + std::string(name); }
+    const TempDir& tempDir() const { return m_temp; }
+    std::string TempPath(std::string_view name) const { return (m_temp / name).string(); }
 
 private:
     void Push(InputEvent::Type t, int id, float x, float y);
     std::vector<LogRecord> m_log;
+    TempDir m_temp{"test"};
     Connection m_logHandle;
-    std::string m_temp;
 };
 
 }  // namespace sr

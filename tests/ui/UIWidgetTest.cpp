@@ -291,10 +291,9 @@ namespace sr::test {
 namespace {
 
 // An atlas "ui" with a 20 x 10 red region and a 10 x 10 blue one.
-std::string WriteUIAtlas() {
-    namespace fs = std::filesystem;
-    std::string root = (fs::temp_directory_path() / ("sr-ui-" + std::to_string(SDL_GetPerformanceCounter()))).string();
-    fs::create_directories(root + "/resources/Atlases");
+void WriteUIAtlas(const TempDir& assets) {
+    const std::string root = assets.string();
+    std::filesystem::create_directories(root + "/resources/Atlases");
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
     SDL_Rect red{0, 0, 20, 10}, blue{20, 0, 10, 10};
@@ -305,15 +304,15 @@ std::string WriteUIAtlas() {
     std::ofstream(root + "/resources/Atlases/ui.json") << R"({"image":"ui.png","width":32,"height":16,"regions":{
         "red":{"x":0,"y":0,"w":20,"h":10,"pivot":[0.5,0.5]},
         "blue":{"x":20,"y":0,"w":10,"h":10,"pivot":[0.5,0.5]}}})";
-    return root;
 }
 
 TEST(UISprite, DrawsItsAtlasSpriteInDepthOrderAndTheTopOneIsTheOneTouched) {
-    std::string assets = WriteUIAtlas();
+    const TempDir assets("ui");
+    WriteUIAtlas(assets);
     Atlas::ClearCache();
     {
         EngineOptions o = EngineHarness::Defaults();
-        o.assetsDir = assets;
+        o.assetsDir = assets.string();
         EngineHarness h(o);
         h.Spawn(R"({"entities":[
           {"id":1,"name":"UI Root","layer":"UI","components":[{"type":"UIRoot"}]},
@@ -356,7 +355,6 @@ TEST(UISprite, DrawsItsAtlasSpriteInDepthOrderAndTheTopOneIsTheOneTouched) {
         EXPECT_TRUE(gone.r < 10 && gone.b < 10);
     }
     Atlas::ClearCache();
-    std::filesystem::remove_all(assets);
 }
 
 }  // namespace
