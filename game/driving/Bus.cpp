@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Engine.h"
@@ -229,8 +230,8 @@ void Bus::OnFingerDown(const FingerEvent& e) {
     bool land = _TerrainType == TerrainType::Land;
     Ref<Bus> self(*this);
     auto brakeSoon = [this, self] {
-        App::MgrTool().YieldMethod(entity(), 0.1f, [self] {
-            if (self) self->_BusState(BusState::Brake);
+        App::MgrTool().YieldMethod(entity(), 0.1f, [self, ask = m_brakeAsk] {
+            if (self && self->m_brakeAsk == ask) self->_BusState(BusState::Brake);
         });
     };
     if (e.position.x > busX) {
@@ -257,6 +258,17 @@ void Bus::OnFingerDown(const FingerEvent& e) {
 void Bus::OnFingerUp(const FingerEvent& e) {
     if (m_ControlState != ControlState::PlayerControl) return;
     if (IgnoresTouch(UIEvents::ObjectUnder(e.position))) return;
+    // A small child drives with a whole hand: when one finger lifts and another is still down,
+    // the bus goes on as that finger asks, as if it had just landed, instead of stopping (or
+    // staying braked by the finger that left) under a finger that is still pressing.
+    std::optional<FingerEvent> still;
+    for (const Touch& t : Gestures::touches())
+        if (t.fingerId != e.finger) still = FingerEvent{t.fingerId, t.position};
+    if (still) {
+        ++m_brakeAsk;
+        OnFingerDown(*still);
+        return;
+    }
     if (m_BusState == BusState::Forword || m_BusState == BusState::Back) _BusState(BusState::Idle);
 }
 

@@ -171,6 +171,7 @@ private:
     BusAudioState m_BusAudioState = BusAudioState::Defualt;
     uint64_t m_downHandle = 0, m_upHandle = 0;
     uint64_t m_hornHandle = 0;
+    int m_brakeAsk = 0;  // a braking touch's delayed brake only lands while this is unchanged
     bool m_engineClipMissing = false;  // warned once; the bus drives on in silence
 };
 
