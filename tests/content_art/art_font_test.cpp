@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

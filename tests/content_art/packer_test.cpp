@@ -2,8 +2,6 @@
 // the rasteriser call. Faults here show up as seams or missing sprites in every atlas.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <filesystem>
 #include <fstream>

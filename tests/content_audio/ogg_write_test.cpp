@@ -8,8 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 #include "TempDir.h"
 #include "tools/synth/oggfile.h"
 #include "tools/synth/recipe.h"

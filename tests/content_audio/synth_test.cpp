@@ -9,8 +9,6 @@
 #include <iterator>
 #include <set>
 
-#include <unistd.h>
-
 #include "TempDir.h"
 #include "clip_measure.h"
 #include "tools/synth/oggfile.h"

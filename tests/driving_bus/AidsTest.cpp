@@ -1,6 +1,4 @@
 // The driving aids along the road and the camera around the bus, with a real bus.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -63,7 +61,7 @@ TEST_F(BusScene, ABoostPadPushesOnlyWithBothWheelsOnItGoingForwards) {
 
 // Default limits: moving right at 3 is untouched, at 5 damped, and moving left always.
 TEST_F(BusScene, TheAxisLimiterDampsOnlyWhatIsTooFast) {
-    Start(0, 0, 0, DrivingOptions(), 0.5f);
+    Start(0, 0, 0, EngineHarness::PhysicsPaced(), 0.5f);
     h->Spawn("{\"entities\": [" + Area(1, "Limit", 0, 60, R"(, {"type": "LimitControl"})") + "]}");
     struct Case {
         float vx;
@@ -168,7 +166,7 @@ TEST_F(BusScene, AMissingEngineClipIsOneWarningAndTheBusStillDrives) {
                     fs::create_symlink(clip.path(), root / "resources/Audios" / clip.path().filename());
         }
     }
-    EngineOptions o = DrivingOptions();
+    EngineOptions o = EngineHarness::PhysicsPaced();
     o.assetsDir = root.string();
     Start(0, 0, 0, o);
     Hold(200, 2);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -19,14 +19,6 @@
 #include "game/driving/CameraFollow.h"
 
 namespace sr::test {
-
-inline EngineOptions DrivingOptions(int width = 1024, int height = 768) {
-    EngineOptions o = EngineHarness::Defaults();
-    o.step = 0.02;
-    o.width = width;
-    o.height = height;
-    return o;
-}
 
 // The road: a 400-unit strip whose top passes through (0, 0), tilted by `slopeDegrees`.
 inline std::string RoadScene(float slopeDegrees = 0) {
@@ -52,21 +44,14 @@ inline std::string HillyRoadScene() {
 ] })";
 }
 
-class BusScene : public ::testing::Test {
+class BusScene : public GameTest {
 protected:
-    std::unique_ptr<EngineHarness> h;
     Bus* bus = nullptr;
 
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
-    }
-
     // The scene, then bus-N standing just above the road at x, settled for `settle` seconds.
-    void Start(int busId, float slopeDegrees = 0, float x = 0, EngineOptions options = DrivingOptions(),
+    void Start(int busId, float slopeDegrees = 0, float x = 0, EngineOptions options = EngineHarness::PhysicsPaced(),
                float settle = 2, const std::string& scene = "") {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>(options);
+        Boot(options);
         h->LoadScene(scene.empty() ? RoadScene(slopeDegrees) : scene);
         float y = x * std::tan(slopeDegrees * 3.14159265f / 180) + 1.1f;
         App::MgrPrefab().Create("bus-" + std::to_string(busId), Vec3{x, y, 0},
@@ -81,10 +66,7 @@ protected:
     float X() const { return bus->transform().position().x; }
     float Vx() const { return Body().velocity().x; }
     // A screen point `dx` pixels right (negative: left) of the bus, at its height.
-    Vec2 BesideBus(float dx) const {
-        Vec3 s = Camera::main()->WorldToScreenPoint(bus->transform().position());
-        return {s.x + dx, s.y};
-    }
+    Vec2 BesideBus(float dx) const { return ScreenOf(bus->transform().position()) + Vec2{dx, 0}; }
     void Press(Vec2 at, int finger = 0) { h->Down(finger, at.x, at.y); }
     void Lift(Vec2 at, int finger = 0) { h->Up(finger, at.x, at.y); }
     // Holds a finger `dx` pixels beside the bus for `seconds`, then lifts it.
@@ -94,11 +76,6 @@ protected:
         h->Seconds(seconds);
         Lift(at);
         h->Frame();
-    }
-    int Heard(const std::string& clip) const {
-        int n = 0;
-        for (const auto& line : h->TraceEvents("sound")) n += line.find("\"" + clip + "\"") != std::string::npos;
-        return n;
     }
 };
 

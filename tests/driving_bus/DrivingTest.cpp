@@ -89,7 +89,7 @@ TEST_P(EveryBus, HoldingRightPullsAwaySmoothlyUpToItsTopSpeed) {
 // Over hills, bumps and a dip with the finger held right all the way: the bus never tips
 // past the angle the child's next touch would have to put right, and reaches the end.
 TEST_P(EveryBus, HoldingRightCrossesAHillyRoadOnItsWheels) {
-    Start(GetParam(), 0, 0, DrivingOptions(), 2, HillyRoadScene());
+    Start(GetParam(), 0, 0, EngineHarness::PhysicsPaced(), 2, HillyRoadScene());
     Vec2 at = BesideBus(200);
     Press(at);
     float worstTilt = 0;
@@ -170,7 +170,7 @@ TEST_F(BusScene, InWaterEveryBusPaddlesAtAGentlePace) {
 // Parked on a hill with nobody touching, the bus holds: the brake locks its wheels.
 TEST_F(BusScene, ParkedOnASlopeItDoesNotCreep) {
     for (float slope : {-12.f, 8.f, 12.f}) {
-        Start(2, slope, 0, DrivingOptions(), 3);
+        Start(2, slope, 0, EngineHarness::PhysicsPaced(), 3);
         float x0 = X();
         h->Seconds(4);
         EXPECT_NEAR(X(), x0, 0.05) << slope;

@@ -260,8 +260,7 @@ TEST_F(BusScene, BalloonsLiftTheBusUntilTheLastOneGoes) {
 // resolution is doubled, one at full resolution is shown as it is.
 TEST_F(BusScene, ThePaintedBodyDressesTheBus) {
     for (int width : {160, 320}) {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>(DrivingOptions());
+        Boot(EngineHarness::PhysicsPaced());
         auto tex = Texture::Create(width, width / 2, {255, 120, 200, 255});
         App::MgrData()._BusBodyTex = tex;
         h->LoadScene(RoadScene());
@@ -280,7 +279,7 @@ TEST_F(BusScene, ThePaintedBodyDressesTheBus) {
 
 // A driver template that is not there: one error naming it, and the bus drives without one.
 TEST_F(BusScene, AMissingDriverTemplateIsLoggedAndTheBusStillDrives) {
-    EngineOptions o = DrivingOptions();
+    EngineOptions o = EngineHarness::PhysicsPaced();
     o.sets = {{"Bus._DinoPre", "dino_99"}};
     Start(0, 0, 0, o);
     EXPECT_FALSE(bus->_Seats[0]->_Dino);
@@ -295,8 +294,7 @@ TEST_F(BusScene, AMissingDriverTemplateIsLoggedAndTheBusStillDrives) {
 
 // Under an expedition's root the lift also clears the expedition's "lift in progress" flag.
 TEST_F(BusScene, TheLastBalloonGoneEndsTheExpeditionsLift) {
-    App::ResetForTests();
-    h = std::make_unique<EngineHarness>(DrivingOptions());
+    Boot(EngineHarness::PhysicsPaced());
     App::MgrData()._Bus = BusData(2);
     h->LoadScene(R"({ "entities": [
       {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},

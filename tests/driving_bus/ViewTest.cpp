@@ -2,7 +2,6 @@
 // while driving and while standing at a station; and the bus is really drawn there.
 #include <SDL_image.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +11,6 @@
 
 namespace sr::test {
 namespace {
-
-struct Screen {
-    int w, h;
-    const char* name;
-};
-constexpr Screen kScreens[] = {{1024, 768, "4x3"}, {1792, 768, "21x9"}};
 
 class BusView : public BusScene, public ::testing::WithParamInterface<std::tuple<int, Screen>> {
 protected:
@@ -38,7 +31,7 @@ protected:
 
 TEST_P(BusView, KeepsTheBusAndItsSeatsInView) {
     auto [id, screen] = GetParam();
-    Start(id, 0, 0, DrivingOptions(screen.w, screen.h));
+    Start(id, 0, 0, EngineHarness::PhysicsPaced(screen.w, screen.h));
     ExpectAllInView("at rest");
     Vec2 at = BesideBus(250);
     Press(at);
@@ -63,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Buses, BusView, ::testing::Combine(::testing::Range(0, 
 TEST_F(BusScene, TheBusIsDrawnWhereItStands) {
     const TempDir shots("bus-shots");
     for (const Screen& screen : kScreens) {
-        EngineOptions o = DrivingOptions(screen.w, screen.h);
+        EngineOptions o = EngineHarness::PhysicsPaced(screen.w, screen.h);
         std::string file = std::string("bus_") + screen.name + ".png";
         std::string path = (shots / file).string();
         o.screenshots = {{2.5, path}};
@@ -79,9 +72,7 @@ TEST_F(BusScene, TheBusIsDrawnWhereItStands) {
         EXPECT_LT(px[2], 160) << file;
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(shot);
-        if (const char* keep = std::getenv("SR_KEEP_SHOTS"))
-            std::filesystem::copy_file(path, std::string(keep) + "/" + file,
-                                       std::filesystem::copy_options::overwrite_existing);
+        KeepShot(path, file);
         TearDown();
     }
 }
@@ -100,7 +91,7 @@ TEST(CameraFollowBounds, AreWidenedForTheScreenShapeAndOptional) {
                           {kScreens[1], false, 500}};
     for (const Case& c : cases) {
         App::ResetForTests();
-        auto harness = std::make_unique<EngineHarness>(DrivingOptions(c.screen.w, c.screen.h));
+        auto harness = std::make_unique<EngineHarness>(EngineHarness::PhysicsPaced(c.screen.w, c.screen.h));
         EngineHarness& h = *harness;
         std::string bounds = c.bounded ? R"(, "_MaxXAndY": [50, 10], "_MinXAndY": [-50, -10])" : "";
         h.LoadScene(R"({ "entities": [

@@ -3,12 +3,11 @@
 // SR_KEEP_SHOTS to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -21,33 +20,15 @@
 #include "game/driving/SlowDown.h"
 #include "game/driving/Station.h"
 
-namespace sr {
+namespace sr::test {
 namespace {
 
-struct Screen {
-    int w, h;
-    const char* name;
-};
-constexpr Screen kScreens[] = {{1024, 768, "4x3"}, {1792, 768, "21x9"}};
-
-class MeadowStop : public ::testing::TestWithParam<std::tuple<int, Screen>> {
-protected:
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
-    }
-    std::unique_ptr<EngineHarness> h;
-};
+class MeadowStop : public GameTest, public ::testing::WithParamInterface<std::tuple<int, Screen>> {};
 
 TEST_P(MeadowStop, EverythingAtTheFirstStopIsInThePicture) {
     auto [busId, screen] = GetParam();
-    App::ResetForTests();
-    EngineOptions o = EngineHarness::Defaults();
-    o.step = 0.02;
-    o.width = screen.w;
-    o.height = screen.h;
     std::string file = "meadow_stop_bus" + std::to_string(busId) + "_" + screen.name + ".png";
-    h = std::make_unique<EngineHarness>(o);
+    Boot(EngineHarness::PhysicsPaced(screen.w, screen.h));
     App::MgrData()._Bus = BusData(busId);
     Scene::Get().LoadScene("exp_meadow");
     h->Frames(2);
@@ -85,11 +66,11 @@ TEST_P(MeadowStop, EverythingAtTheFirstStopIsInThePicture) {
     inView(st->_ExitButton->transform().position(), "the exit button");
     for (const Ref<Platform>& s : bus._Seats) inView(s->_DinoPos->transform().position(), s->entity().name);
 
-    if (const char* keep = std::getenv("SR_KEEP_SHOTS")) {
+    if (std::getenv("SR_KEEP_SHOTS")) {
         const std::string path = h->TempPath(file);
         Engine::Get().pendingScreenshot = path;
         h->Frame();
-        std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
+        KeepShot(path, file);
     }
 }
 
@@ -99,4 +80,4 @@ INSTANTIATE_TEST_SUITE_P(Buses, MeadowStop, ::testing::Combine(::testing::Range(
                          });
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::test

@@ -28,7 +28,7 @@ Vec3 Window(const Platform& p) {
 
 class Passengers : public StationScene {
 protected:
-    void Open(EngineOptions o = StationOptions()) {
+    void Open(EngineOptions o = EngineHarness::PhysicsPaced()) {
         Start(0, 0, 3, o);
         ASSERT_TRUE(OpenStation());
         ASSERT_EQ(Waiting().size(), 2u);
@@ -67,7 +67,7 @@ TEST_F(Passengers, ATapSeatsAWaitingDinosaurInTheFirstFreeSeat) {
 // Dropped beside the bus, out of reach of every free seat: it jumps off, falls out of sight
 // and comes back, a fresh copy, on a free platform of the stop.
 TEST_F(Passengers, ADinosaurDroppedBesideTheBusComesBackOnAPlatform) {
-    Open(StationOptions(1792, 768));  // a phone's wide screen leaves room beside the bus
+    Open(EngineHarness::PhysicsPaced(1792, 768));  // a phone's wide screen leaves room beside the bus
     Dino* d = Waiting().front();
     int id = d->_DinoID;
     Ref<Dino> old(*d);

@@ -3,7 +3,6 @@
 // SR_KEEP_SHOTS to a folder to keep the pictures.
 #include <SDL_image.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +11,6 @@
 
 namespace sr::test {
 namespace {
-
-struct Screen {
-    int w, h;
-    const char* name;
-};
-constexpr Screen kScreens[] = {{1024, 768, "4x3"}, {1792, 768, "21x9"}};
 
 struct Shot {
     SDL_Surface* rgba = nullptr;
@@ -37,7 +30,7 @@ class StationPicture : public StationScene, public ::testing::WithParamInterface
 
 TEST_P(StationPicture, CloudsDinosaursAndTheExitButtonAreInViewAndDrawn) {
     Screen screen = GetParam();
-    EngineOptions o = StationOptions(screen.w, screen.h);
+    EngineOptions o = EngineHarness::PhysicsPaced(screen.w, screen.h);
     std::string file = std::string("station_") + screen.name + ".png";
     const TempDir shots("station-shot");
     std::string path = (shots / file).string();
@@ -58,8 +51,7 @@ TEST_P(StationPicture, CloudsDinosaursAndTheExitButtonAreInViewAndDrawn) {
     inView(station()->_ExitButton->transform().position(), "the exit button");
     for (const Ref<Platform>& s : bus->_Seats) inView(s->_DinoPos->transform().position(), "a seat");
 
-    if (const char* keep = std::getenv("SR_KEEP_SHOTS"); keep && std::filesystem::exists(path))
-        std::filesystem::copy_file(path, std::string(keep) + "/" + file, std::filesystem::copy_options::overwrite_existing);
+    KeepShot(path, file);
     Shot shot(path);
     ASSERT_NE(shot.rgba, nullptr);
     // The button's green face, not the sky behind it: most of a small patch inside its rim.

@@ -20,7 +20,7 @@ int LinesWith(const EngineHarness& h, std::string_view text) {
 // The candidates name a dinosaur that has no template: one error naming it, the other
 // dinosaur waits, and the child can still board, leave and drive on.
 TEST_F(StationScene, AMissingDinosaurTemplateIsOneLineAndTheStopGoesOn) {
-    EngineOptions o = StationOptions();
+    EngineOptions o = EngineHarness::PhysicsPaced();
     o.sets = {{"Station._DinoIDs", "[9, 3]"}};
     Start(0, 0, 3, o);
     ASSERT_TRUE(OpenStation());
@@ -38,7 +38,7 @@ TEST_F(StationScene, AMissingDinosaurTemplateIsOneLineAndTheStopGoesOn) {
 
 // A drag clip that does not exist: one warning for the one drag, and the drag works.
 TEST_F(StationScene, AMissingDragClipIsOneWarningAndTheDragWorks) {
-    EngineOptions o = StationOptions();
+    EngineOptions o = EngineHarness::PhysicsPaced();
     o.sets = {{"Dino._DragAudioName", "\"no_such_clip\""}};
     Start(0, 0, 3, o);
     ASSERT_TRUE(OpenStation());

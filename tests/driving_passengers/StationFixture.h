@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -26,14 +26,6 @@
 #include "game/driving/Station.h"
 
 namespace sr::test {
-
-inline EngineOptions StationOptions(int width = 1024, int height = 768) {
-    EngineOptions o = EngineHarness::Defaults();
-    o.step = 0.02;
-    o.width = width;
-    o.height = height;
-    return o;
-}
 
 // The stop mark sits at `markX`; the approach area covers the road from x = -4 to markX + 6.
 // The expedition root makes the selected bus at `busX`.
@@ -60,22 +52,15 @@ inline std::string StopScene(float markX, float busX) {
 ] })";
 }
 
-class StationScene : public ::testing::Test {
+class StationScene : public GameTest {
 protected:
-    std::unique_ptr<EngineHarness> h;
     Mgr_Exp* exp = nullptr;
     Bus* bus = nullptr;
     SlowDown* stop = nullptr;
 
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
-    }
-
     // The scene, whose expedition root puts bus-N on the road at x, rolling towards the mark.
-    void Start(int busId = 0, float busX = 0, float markX = 3, EngineOptions options = StationOptions()) {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>(options);
+    void Start(int busId = 0, float busX = 0, float markX = 3, EngineOptions options = EngineHarness::PhysicsPaced()) {
+        Boot(options);
         App::MgrData()._Bus = BusData(busId);
         h->LoadScene(StopScene(markX, busX));
         exp = Scene::Get().FindObjectOfType<Mgr_Exp>();
@@ -97,20 +82,10 @@ protected:
         return false;
     }
 
-    Vec2 ScreenOf(Vec3 world) const {
-        Vec3 s = Camera::main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
     // A finger on the middle of a dinosaur's body.
     static Vec3 Grip(const Entity& e) { return e.transform().position() + Vec3{0, 0.1f, 0}; }
 
-    void Tap(Vec3 world) {
-        Vec2 s = ScreenOf(world);
-        h->Down(0, s.x, s.y);
-        h->Frame();
-        h->Up(0, s.x, s.y);
-        h->Frame();
-    }
+    void Tap(Vec3 world) { h->Tap(ScreenOf(world)); }
     void Tap(const Entity& e) { Tap(Grip(e)); }
     // Presses on `e`, slides to `to` over a few frames and lets go there.
     void Drag(const Entity& e, Vec3 to) {
@@ -140,11 +115,6 @@ protected:
         for (const Ref<Platform>& p : station()->_Platforms)
             if (p && p->IsFree()) return p.get();
         return nullptr;
-    }
-    int Heard(const std::string& clip) const {
-        int n = 0;
-        for (const auto& line : h->TraceEvents("sound")) n += line.find("\"" + clip + "\"") != std::string::npos;
-        return n;
     }
     int DinosWithId(int id) const {
         int n = 0;

@@ -2,7 +2,7 @@
 // the first dinosaur tapped picks the one expedition that is entered.
 #include <gtest/gtest.h>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -18,26 +18,13 @@
 namespace sr {
 namespace {
 
-class SelectExp : public ::testing::Test {
+class SelectExp : public test::GameTest {
 protected:
     void SetUp() override {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>();
-        EngineHarness::Keep(App::MgrLevel().Event_BeforeLoad.Connect([this](std::string name) { loads.push_back(name); }));
+        Boot();
+        RecordLoads();
     }
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
-    }
-    void Tap(Entity& e) {
-        Vec3 s = Camera::main()->WorldToScreenPoint(e.transform().position() + Vec3{0, 0.1f, 0});
-        h->Down(0, s.x, s.y);
-        h->Frame();
-        h->Up(0, s.x, s.y);
-        h->Frames(2);
-    }
-    std::unique_ptr<EngineHarness> h;
-    std::vector<std::string> loads;
+    void Tap(Entity& e) { h->Tap(ScreenOf(e.transform().position() + Vec3{0, 0.1f, 0}), 2); }
 };
 
 TEST_F(SelectExp, ButtonDinosaursPopUpATenthOfASecondApartAndTheGuideAfterASecond) {

@@ -1,7 +1,7 @@
 // Back key, confirmation panel, home button, layout hooks and the background follow.
 #include <gtest/gtest.h>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -19,16 +19,11 @@
 namespace sr {
 namespace {
 
-class Navigation : public ::testing::Test {
+class Navigation : public test::GameTest {
 protected:
     void SetUp() override {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>();
-        EngineHarness::Keep(App::MgrLevel().Event_BeforeLoad.Connect([this](std::string name) { loads.push_back(name); }));
-    }
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
+        Boot();
+        RecordLoads();
     }
     void Scene(const std::string& backType) {
         h->LoadScene(R"({"entities":[
@@ -37,14 +32,6 @@ protected:
           {"id":2,"name":"UI Root","layer":"UI","components":[{"type":"UIRoot"}]},
           {"id":3,"name":"Back","components":[{"type":"QuitApp","_BackType":")" + backType + R"("}]}]})");
     }
-    size_t Sounds(std::string_view clip) {
-        size_t n = 0;
-        for (auto& l : h->TraceEvents("sound"))
-            if (l.find("\"" + std::string(clip) + "\"") != std::string::npos) ++n;
-        return n;
-    }
-    std::unique_ptr<EngineHarness> h;
-    std::vector<std::string> loads;
 };
 
 TEST_F(Navigation, BackKeyQuitsOrReturnsToTheTitleOnce) {
@@ -100,7 +87,7 @@ TEST_F(Navigation, ConfirmButtonsAnswerWhileTimeStandsStill) {
     h->Frames(2);
     EXPECT_EQ(Scene::Get().FindObjectOfType<ConfirmView>(), nullptr);
     EXPECT_EQ(Time::timeScale(), 1.f);
-    EXPECT_EQ(Sounds("button_press"), 1u);
+    EXPECT_EQ(Heard("button_press"), 1);
     EXPECT_TRUE(loads.empty());
 
     h->Back();
@@ -112,7 +99,7 @@ TEST_F(Navigation, ConfirmButtonsAnswerWhileTimeStandsStill) {
     h->Frame();
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_EQ(loads, (std::vector<std::string>{"title"}));
-    EXPECT_EQ(Sounds("button_press"), 2u);
+    EXPECT_EQ(Heard("button_press"), 2);
 }
 
 TEST_F(Navigation, ExpeditionBackWithoutUIRootLogsAndGoesOn) {
@@ -143,7 +130,7 @@ TEST_F(HomeButton, OneTapOpensTheLockForTwoSeconds) {
     EXPECT_EQ(home->_UnlockSprite->transform().localScale().x, 0.f);
     home->OnClick();
     EXPECT_FALSE(home->_Lock());
-    EXPECT_EQ(Sounds("button_press"), 1u);
+    EXPECT_EQ(Heard("button_press"), 1);
     h->Seconds(0.5);
     EXPECT_NEAR(home->_UnlockSprite->transform().localScale().x, 1.f, 0.35f);
     h->Seconds(1.4);
@@ -161,7 +148,7 @@ TEST_F(HomeButton, SecondTapOneSecondLaterLeaves) {
     h->Seconds(1.0);
     home->OnClick();
     EXPECT_EQ(loads, (std::vector<std::string>{"builder"}));
-    EXPECT_EQ(Sounds("button_confirm"), 1u);
+    EXPECT_EQ(Heard("button_confirm"), 1);
 }
 
 TEST_F(HomeButton, SecondTapTooSoonIsIgnored) {
@@ -170,7 +157,7 @@ TEST_F(HomeButton, SecondTapTooSoonIsIgnored) {
     home->OnClick();
     EXPECT_TRUE(loads.empty());
     EXPECT_FALSE(home->_Lock());
-    EXPECT_EQ(Sounds("button_confirm"), 0u);
+    EXPECT_EQ(Heard("button_confirm"), 0);
 }
 
 TEST_F(HomeButton, PressGrowsTheCurrentPictureUnlessTapsAreLocked) {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -17,12 +17,11 @@
 namespace sr {
 namespace {
 
-class SelectBus : public ::testing::Test {
+class SelectBus : public test::GameTest {
 protected:
     void SetUp() override {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>();
-        EngineHarness::Keep(App::MgrLevel().Event_BeforeLoad.Connect([this](std::string name) { loads.push_back(name); }));
+        Boot();
+        RecordLoads();
         Scene::Get().LoadScene("selectbus");
         h->Frame();
         sc = Scene::Get().FindObjectOfType<MS_SC>();
@@ -30,14 +29,8 @@ protected:
         buttons = Scene::Get().FindObjectsOfType<CarButton>();
         ASSERT_EQ(buttons.size(), 6u);
     }
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
-    }
-    std::unique_ptr<EngineHarness> h;
     MS_SC* sc = nullptr;
     std::vector<CarButton*> buttons;
-    std::vector<std::string> loads;
 };
 
 TEST_F(SelectBus, LayersFollowTheRowAtTheirFactorsAtDepthZero) {

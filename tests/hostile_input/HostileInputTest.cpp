@@ -2,7 +2,6 @@
 // not fit their fields are refused with a reason, and a stored float beyond a float's range is
 // left out rather than read as infinity (which the next save could not write back).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

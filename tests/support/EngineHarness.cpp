@@ -17,6 +17,14 @@ EngineOptions EngineHarness::Defaults() {
     return o;
 }
 
+EngineOptions EngineHarness::PhysicsPaced(int width, int height) {
+    EngineOptions o = Defaults();
+    o.step = 0.02;
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
 EngineHarness::EngineHarness(EngineOptions options) {
     if (options.prefsDir.empty()) options.prefsDir = TempPath("prefs");
     Log::SetEcho(false);
@@ -72,6 +80,13 @@ void EngineHarness::LoadScene(std::string_view json, std::string name) {
     if (!doc) return;
     Scene::Get().LoadScene(doc);
     Frame();
+}
+
+void EngineHarness::Tap(Vec2 at, int framesAfter) {
+    Down(0, at.x, at.y);
+    Frame();
+    Up(0, at.x, at.y);
+    Frames(framesAfter);
 }
 
 void EngineHarness::Push(InputEvent::Type t, int id, float x, float y) {

@@ -8,6 +8,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "TempDir.h"
 
 namespace sr {
@@ -20,6 +21,8 @@ struct LogRecord {
 class EngineHarness {
 public:
     static EngineOptions Defaults();
+    // The defaults with frames that advance one physics step (0.02 s) each, on that screen.
+    static EngineOptions PhysicsPaced(int width = 1024, int height = 768);
     explicit EngineHarness(EngineOptions options = Defaults());
     ~EngineHarness();
     EngineHarness(const EngineHarness&) = delete;
@@ -38,6 +41,8 @@ public:
     void Move(int id, float x, float y) { Push(InputEvent::Type::Move, id, x, y); }
     void Up(int id, float x, float y) { Push(InputEvent::Type::Up, id, x, y); }
     void Back() { Push(InputEvent::Type::Back, 0, 0, 0); }
+    // A finger down and up at a screen point, then `framesAfter` frames.
+    void Tap(Vec2 at, int framesAfter = 1);
 
     // Holds a test's listener until the harness ends (tests are not entities to own one).
     static void Keep(Connection c);
