@@ -7,25 +7,14 @@
 namespace sr::test {
 namespace {
 
-struct Screen {
-    int w, h;
-    const char* name;
-};
-constexpr Screen kScreens[] = {{1024, 768, "4x3"}, {2340, 1000, "21x9"}};
+// 4:3, and 21:9 at a phone's own resolution.
+constexpr Screen kTabletAndWidePhone[] = {{1024, 768, "4x3"}, {2340, 1000, "21x9"}};
 
-class MeadowBackwards : public ::testing::TestWithParam<std::tuple<int, Screen>> {
-protected:
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
-    }
-    std::unique_ptr<EngineHarness> h;
-};
+class MeadowBackwards : public GameTest, public ::testing::WithParamInterface<std::tuple<int, Screen>> {};
 
 TEST_P(MeadowBackwards, HeldLeftTheBusStopsAtTheStartWallInView) {
     auto [busId, screen] = GetParam();
-    App::ResetForTests();
-    h = std::make_unique<EngineHarness>(DrivingOptions(screen.w, screen.h));
+    Boot(EngineHarness::PhysicsPaced(screen.w, screen.h));
     App::MgrData()._Bus = BusData(busId);
     Scene::Get().LoadScene("exp_meadow");
     h->Seconds(1.5);
@@ -52,7 +41,7 @@ TEST_P(MeadowBackwards, HeldLeftTheBusStopsAtTheStartWallInView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, MeadowBackwards,
-                         ::testing::Combine(::testing::Range(0, 6), ::testing::ValuesIn(kScreens)),
+                         ::testing::Combine(::testing::Range(0, 6), ::testing::ValuesIn(kTabletAndWidePhone)),
                          [](const auto& info) {
                              return "bus" + std::to_string(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).name;
