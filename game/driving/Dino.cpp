@@ -617,7 +617,8 @@ void Dino::OnInvisible() {
     if (Rigidbody2D* rb = body()) rb->isKinematic(true);
     SetSortingOrder(-500);
     if (m_DinoState == DinoState::HeadIdle || m_DinoState == DinoState::CarInIdle) return;
-    _Station->AddDino(_DinoID);
+    // Every cloud taken: back in the bus instead, so no dinosaur is ever lost.
+    if (!_Station->AddDino(_DinoID)) _Station->SeatDino(_DinoID);
     App::MgrPrefab().Unload(&entity(), 0);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/UIEventListener.h"
 #include "game/core/App.h"
 #include "game/core/MgrAudio.h"
+#include "game/core/MgrPrefab.h"
 #include "game/core/MgrScene.h"
 #include "game/core/MgrTool.h"
 #include "game/driving/Bus.h"
@@ -206,11 +207,8 @@ void Station::PlaceOne() {
     _DinoIDList.erase(_DinoIDList.begin() + std::ptrdiff_t(di));
 }
 
-void Station::AddDino(int32_t dinoID) {
-    if (_PlatformList.empty()) {
-        Log::Warning("Station " + entity().name + ": no free platform for dino_" + std::to_string(dinoID));
-        return;
-    }
+bool Station::AddDino(int32_t dinoID) {
+    if (_PlatformList.empty()) return false;
     size_t pi = size_t(Random::Range(0, int(_PlatformList.size())));
     int32_t platformID = _PlatformList[pi];
     for (const Ref<Platform>& p : _Platforms) {
@@ -219,6 +217,38 @@ void Station::AddDino(int32_t dinoID) {
         p->_DinoID = Platform::kReserved;
     }
     _PlatformList.erase(_PlatformList.begin() + std::ptrdiff_t(pi));
+    return true;
+}
+
+bool Station::SeatDino(int32_t dinoID) {
+    Platform* seat = nullptr;
+    for (Platform* s : Seats())
+        if (s->IsFree() && s->_DinoPos) {
+            seat = s;
+            break;
+        }
+    if (!seat) {
+        Log::Warning("Station " + entity().name + ": no free platform or seat for dino_" + std::to_string(dinoID));
+        return false;
+    }
+    seat->_DinoID = Platform::kReserved;
+    if (seat->_PlatformID == 11 && _Bus) _Bus->ChangeDriverPos(dinoID);
+    Ref<Platform> seatRef(*seat);
+    Ref<Station> self(*this);
+    App::MgrPrefab().Create(seat->_DinoPos.get(), "dino_" + std::to_string(dinoID), Vec3{},
+                            [seatRef, self](Entity& go) {
+                                Dino* dino = go.GetComponent<Dino>();
+                                if (!seatRef || !seatRef->_DinoPos || !dino) return;
+                                go.transform().SetParent(&seatRef->_DinoPos->transform(), false);
+                                go.transform().localScale({1, 1, 1});
+                                go.transform().localPosition({0, 0, 0});
+                                dino->_DinoType = Dino::DinoType::Person;  // Init seats it as a rider
+                                dino->_Station = self.get();
+                                seatRef->_Dino = dino;
+                                seatRef->_DinoID = dino->_DinoID;
+                            },
+                            PrefabFrom::Auto);
+    return true;
 }
 
 Routine Station::IE_ShowPlatform() {

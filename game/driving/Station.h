@@ -49,8 +49,12 @@ public:
 
     // Called by the approach area once the view exists: places dinosaurs and shows the platforms.
     void OpenPlatformSeat();
-    // A fresh "dino_<dinoID>" on a random free platform (a dinosaur that fell off comes back).
-    void AddDino(int32_t dinoID);
+    // A fresh "dino_<dinoID>" on a random free platform (a dinosaur that fell off comes back);
+    // false when no platform is free.
+    bool AddDino(int32_t dinoID);
+    // A fresh "dino_<dinoID>" riding in the bus's first free seat; false when every seat is
+    // taken. Where a fallen dinosaur comes back when every platform is taken.
+    bool SeatDino(int32_t dinoID);
     // The exit button's press; ignored unless the station is open.
     void OnClickExit();
     // While a dinosaur is dragged, a soft ring pulses on every free place it may land on: the
