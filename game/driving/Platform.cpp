@@ -1,8 +1,11 @@
 #include "game/driving/Platform.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/TweenScale.h"
 #include "game/core/App.h"
@@ -57,8 +60,19 @@ void Platform::InitDino(int32_t dinoID) {
         return;
     }
     Ref<Platform> self(*this);
+    auto arrived = std::make_shared<bool>(false);
+    // A place kept for a dinosaur that never comes would stay an empty cloud that refuses
+    // every rider and that no fallen dinosaur can come back to.
+    auto giveBack = [self] {
+        if (!self || self->_DinoID != kReserved) return;
+        self->_DinoID = kFree;
+        if (!self->_Station) return;
+        auto& list = self->_Station->_PlatformList;
+        if (std::find(list.begin(), list.end(), self->_PlatformID) == list.end()) list.push_back(self->_PlatformID);
+    };
     App::MgrPrefab().Create(_DinoPos.get(), "dino_" + std::to_string(dinoID), Vec3{},
-                            [self](Entity& go) {
+                            [self, arrived, giveBack](Entity& go) {
+                                *arrived = true;
                                 if (!self || !self->_DinoPos) return;
                                 go.transform().SetParent(&self->_DinoPos->transform(), false);
                                 go.transform().localScale({1, 1, 1});
@@ -66,6 +80,8 @@ void Platform::InitDino(int32_t dinoID) {
                                 Dino* dino = go.GetComponent<Dino>();
                                 if (!dino) {
                                     Log::Warning("Platform: " + go.name + " has no Dino");
+                                    Destroy(&go);
+                                    giveBack();
                                     return;
                                 }
                                 self->_Dino = dino;
@@ -73,6 +89,8 @@ void Platform::InitDino(int32_t dinoID) {
                                 dino->_Station = self->_Station;
                             },
                             PrefabFrom::Auto);
+    // From the game's own files a template comes at once or not at all (said in the log).
+    if (!*arrived && MgrPrefab::SourceOf(PrefabFrom::Auto) == PrefabFrom::Resources) giveBack();
 }
 
 void Platform::OpenPlatformCollider() {

@@ -43,7 +43,9 @@ public:
     void ShowPlatform();
     // Shrinks to nothing over 0.5 s.
     void ClosePlatform();
-    // Spawns "dino_<dinoID>" on `_DinoPos`; the platform takes it when it arrives.
+    // Spawns "dino_<dinoID>" on `_DinoPos`; the platform takes it when it arrives. If no
+    // dinosaur can come (no such template, or one without a Dino), a platform reserved for it
+    // is free again and back on its station's free list.
     void InitDino(int32_t dinoID);
     void OpenPlatformCollider();
     void ClosePlatformCollider();

@@ -186,6 +186,9 @@ void Station::PlaceOne() {
     size_t di = size_t(Random::Range(0, int(_DinoIDList.size())));
     int32_t platformID = _PlatformList[pi];
     int32_t dinoID = _DinoIDList[di];
+    // Off the lists first: a platform whose dinosaur cannot come puts itself back.
+    _PlatformList.erase(_PlatformList.begin() + std::ptrdiff_t(pi));
+    _DinoIDList.erase(_DinoIDList.begin() + std::ptrdiff_t(di));
     for (const Ref<Platform>& p : _Platforms) {
         if (!p || p->_PlatformID != platformID) continue;
         p->_DinoID = Platform::kReserved;  // taken at once, before the dinosaur arrives
@@ -203,20 +206,18 @@ void Station::PlaceOne() {
             }
         }
     }
-    _PlatformList.erase(_PlatformList.begin() + std::ptrdiff_t(pi));
-    _DinoIDList.erase(_DinoIDList.begin() + std::ptrdiff_t(di));
 }
 
 bool Station::AddDino(int32_t dinoID) {
     if (_PlatformList.empty()) return false;
     size_t pi = size_t(Random::Range(0, int(_PlatformList.size())));
     int32_t platformID = _PlatformList[pi];
+    _PlatformList.erase(_PlatformList.begin() + std::ptrdiff_t(pi));
     for (const Ref<Platform>& p : _Platforms) {
         if (!p || p->_PlatformID != platformID) continue;
-        p->InitDino(dinoID);
         p->_DinoID = Platform::kReserved;
+        p->InitDino(dinoID);
     }
-    _PlatformList.erase(_PlatformList.begin() + std::ptrdiff_t(pi));
     return true;
 }
 
