@@ -10,7 +10,7 @@ namespace sr::test {
 namespace {
 
 TEST_F(StationScene, TheCloudKeptForAMissingDinosaurIsFreeAgain) {
-    EngineOptions o = StationOptions();
+    EngineOptions o = EngineHarness::PhysicsPaced();
     o.sets = {{"Station._RefeshNum", "3"}, {"Station._DinoIDs", "[9, 3, 8]"}};
     Start(0, 0, 3, o);
     ASSERT_TRUE(OpenStation());

@@ -8,7 +8,7 @@ namespace sr::test {
 namespace {
 
 TEST_F(StationScene, ARiderThatFallsWhileEveryCloudIsTakenComesBackInTheBus) {
-    EngineOptions o = StationOptions(1792, 768);  // a phone's wide screen leaves room to fling
+    EngineOptions o = EngineHarness::PhysicsPaced(1792, 768);  // a phone's wide screen leaves room to fling
     o.sets = {{"Station._RefeshNum", "3"}, {"Station._DinoIDs", "[1, 2, 3]"}};
     Start(0, 0, 3, o);
     ASSERT_TRUE(OpenStation());
