@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/App.h"
@@ -16,20 +16,14 @@
 namespace sr {
 namespace {
 
-struct Fresh : ::testing::Test {
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
-    }
+struct Fresh : test::GameTest {
     void Open(const char* scene, const char* lang = "en") {
-        App::ResetForTests();
         EngineOptions o = EngineHarness::Defaults();
         o.lang = lang;
-        h = std::make_unique<EngineHarness>(o);
+        Boot(o);
         Scene::Get().LoadScene(scene);
         h->Frame();
     }
-    std::unique_ptr<EngineHarness> h;
 };
 
 using Pedestal = Fresh;

@@ -54,8 +54,8 @@ protected:
         Boot(options);
         h->LoadScene(scene.empty() ? RoadScene(slopeDegrees) : scene);
         float y = x * std::tan(slopeDegrees * 3.14159265f / 180) + 1.1f;
-        App::MgrPrefab().Create("bus-" + std::to_string(busId), Vec3{x, y, 0},
-                                [this](Entity& go) { bus = go.GetComponent<Bus>(); }, PrefabFrom::Auto);
+        Entity* made = FromTemplate("bus-" + std::to_string(busId), Vec3{x, y, 0});
+        bus = made ? made->GetComponent<Bus>() : nullptr;
         ASSERT_NE(bus, nullptr);
         bus->transform().eulerAngles({0, 0, slopeDegrees});
         if (auto* follow = Camera::main()->GetComponent<CameraFollow>()) follow->_Target = bus->_Body;

@@ -264,8 +264,8 @@ TEST_F(BusScene, ThePaintedBodyDressesTheBus) {
         auto tex = Texture::Create(width, width / 2, {255, 120, 200, 255});
         App::MgrData()._BusBodyTex = tex;
         h->LoadScene(RoadScene());
-        App::MgrPrefab().Create("bus-0", Vec3{0, 1.1f, 0}, [this](Entity& go) { bus = go.GetComponent<Bus>(); },
-                                PrefabFrom::Auto);
+        Entity* made = FromTemplate("bus-0", Vec3{0, 1.1f, 0});
+        bus = made ? made->GetComponent<Bus>() : nullptr;
         ASSERT_NE(bus, nullptr);
         float scale = width == 160 ? 2.f : 1.f;
         for (auto& r : {bus->_BodySR, bus->_BodyBG}) {

@@ -2,7 +2,7 @@
 // pause and their way back to None, and the passenger idle that is not restarted.
 #include <gtest/gtest.h>
 
-#include "EngineHarness.h"
+#include "SeatedDino.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonRenderer.h"
 #include "engine/core/Scene.h"
@@ -12,40 +12,30 @@
 #include "game/driving/Dino.h"
 #include "game/driving/Platform.h"
 
-namespace sr {
+namespace sr::test {
 namespace {
 
 using DS = Dino::DinoState;
 
-class DinoStates : public ::testing::Test {
+class DinoStates : public GameTest {
 protected:
     void SetUp() override {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>();
+        Boot();
         h->LoadScene(R"({"entities":[
           {"id":1,"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera"}]},
           {"id":2,"name":"Seat","components":[{"type":"Platform","_PlatformID":1,"_DinoPos":{"ref":3}}]},
           {"id":3,"name":"DinoPos","parent":2}]})");
-        Platform* seat = Scene::Get().FindObjectOfType<Platform>();
-        App::MgrPrefab().Create(seat->_DinoPos.get(), "dino_2", Vec3{}, [this](Entity& e) { dino = e.GetComponent<Dino>(); },
-                                PrefabFrom::Auto);
+        dino = SeatPassenger(*Scene::Get().FindObjectOfType<Platform>(), "dino_2");
         ASSERT_NE(dino, nullptr);
-        dino->_DinoType = Dino::DinoType::Person;  // a passenger, as in a bus seat
-        h->Seconds(3.1);                            // past the first reaction pause
-    }
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
+        h->Seconds(3.1);  // past the first reaction pause
     }
     std::string Anim() const { return dino->_DinoAni->CurrentName(0); }
     int Order() const { return dino->_DinoAni->renderer()->sortingOrder; }
     int Heard(std::initializer_list<const char*> clips) const {
         int n = 0;
-        for (const auto& line : h->TraceEvents("sound"))
-            for (const char* c : clips) n += line.find("\"" + std::string(c) + "\"") != std::string::npos;
+        for (const char* c : clips) n += GameTest::Heard(c);
         return n;
     }
-    std::unique_ptr<EngineHarness> h;
     Dino* dino = nullptr;
 };
 
@@ -131,4 +121,4 @@ TEST_F(DinoStates, AReactionDoesNotEndAStateThatFollowedIt) {
 }
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::test

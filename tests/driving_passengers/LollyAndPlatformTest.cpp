@@ -2,7 +2,7 @@
 // exactly while the platform is free.
 #include <gtest/gtest.h>
 
-#include "EngineHarness.h"
+#include "SeatedDino.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,14 +12,13 @@
 #include "game/driving/EatLolly.h"
 #include "game/driving/Platform.h"
 
-namespace sr {
+namespace sr::test {
 namespace {
 
-class Lolly : public ::testing::Test {
+class Lolly : public GameTest {
 protected:
     void SetUp() override {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>();
+        Boot();
         h->LoadScene(R"({"entities":[
           {"id":1,"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera"}]},
           {"id":2,"name":"Lollipop","transform":{"position":[0,0,0],"scale":[0.75,0.75,1]},"components":[
@@ -41,14 +40,9 @@ protected:
           {"id":7,"name":"DinoPos","parent":6}]})");
         lolly = Scene::Get().FindObjectOfType<EatLolly>();
         seat = Scene::Get().FindObjectOfType<Platform>();
-        App::MgrPrefab().Create(seat->_DinoPos.get(), "dino_5", Vec3{}, [this](Entity& e) { rider = e.GetComponent<Dino>(); },
-                                PrefabFrom::Auto);
-        rider->_DinoType = Dino::DinoType::Person;
+        rider = SeatPassenger(*seat, "dino_5");
+        ASSERT_NE(rider, nullptr);
         h->Seconds(3.1);  // past the first reaction pause
-    }
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
     }
     // The seat rolls through the lollipop holding `dinoID` (kFree: empty, kReserved: on its way).
     void Pass(int dinoID) {
@@ -59,7 +53,6 @@ protected:
         h->Frames(3);
     }
     std::string Showing() const { return lolly->GetComponent<SpriteRenderer>()->spriteName(); }
-    std::unique_ptr<EngineHarness> h;
     EatLolly* lolly = nullptr;
     Platform* seat = nullptr;
     Dino* rider = nullptr;
@@ -124,4 +117,4 @@ TEST(PlatformCollider, OnExactlyWhileFreeOnceChecked) {
 }
 
 }  // namespace
-}  // namespace sr
+}  // namespace sr::test

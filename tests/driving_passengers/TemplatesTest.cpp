@@ -2,7 +2,7 @@
 // the code relies on.
 #include <gtest/gtest.h>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -18,25 +18,18 @@
 namespace sr {
 namespace {
 
-class PassengerTemplates : public ::testing::Test {
+class PassengerTemplates : public test::GameTest {
 protected:
     void SetUp() override {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>();
+        Boot();
         h->LoadScene(R"({"entities":[{"id":1,"name":"Main Camera","tag":"MainCamera",
           "transform":{"position":[0,0,-10]},"components":[{"type":"Camera"}]}]})");
     }
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
-    }
     Entity* Make(const std::string& name) {
-        Entity* made = nullptr;
-        App::MgrPrefab().Create(name, Vec3{}, [&made](Entity& e) { made = &e; }, PrefabFrom::Auto);
+        Entity* made = test::FromTemplate(name);
         h->Frames(2);
         return made;
     }
-    std::unique_ptr<EngineHarness> h;
 };
 
 TEST_F(PassengerTemplates, EveryDinosaurHasItsIdCollidersDragAndEveryAnimationItsStatesPlay) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/core/Document.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -23,16 +23,11 @@
 namespace sr {
 namespace {
 
-class Expedition : public ::testing::Test {
+class Expedition : public test::GameTest {
 protected:
-    void SetUp() override { App::ResetForTests(); }
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
-    }
     void Enter(int bus, bool handOver) {
-        h = std::make_unique<EngineHarness>();
-        EngineHarness::Keep(App::MgrLevel().Event_BeforeLoad.Connect([this](std::string name) { loads.push_back(name); }));
+        Boot();
+        RecordLoads();
         App::MgrData()._Bus = BusData(bus);
         if (handOver) App::MgrData()._BusPre = Resources::LoadTemplate("Prefabs/bus-" + std::to_string(bus));
         Scene::Get().LoadScene("exp_meadow");
@@ -48,14 +43,7 @@ protected:
         bus->body()->velocity({0, 0});
         for (auto& w : bus->_Wheels) w->GetComponent<Rigidbody2D>()->velocity({0, 0});
     }
-    int Count(std::string_view clip) const {
-        int n = 0;
-        for (const auto& l : h->TraceEvents("sound")) n += l.find("\"clip\":\"" + std::string(clip) + "\"") != std::string::npos;
-        return n;
-    }
-    std::unique_ptr<EngineHarness> h;
     Mgr_Exp* exp = nullptr;
-    std::vector<std::string> loads;
 };
 
 TEST_F(Expedition, TheChosenBusStartsOnItsMarkWithTheCameraOnItsBody) {
@@ -73,10 +61,8 @@ TEST_F(Expedition, TheChosenBusStartsOnItsMarkWithTheCameraOnItsBody) {
         // Settled on its wheels, not tipped, one level tune playing quietly.
         EXPECT_NEAR(exp->_Bus->transform().eulerAngles().z, 0, 8);
         int tunes = 0;
-        for (const auto& tune : Mgr_Exp::LevelMusic()) tunes += Count(tune);
+        for (const auto& tune : Mgr_Exp::LevelMusic()) tunes += Heard(tune);
         EXPECT_EQ(tunes, 1);
-        h.reset();
-        App::ResetForTests();
     }
 }
 
@@ -88,7 +74,7 @@ TEST_F(Expedition, TheFinishIsHeardOnceTheShowPlaysAndTheTitleFollows) {
     PutBusAt(line - 14);
     h->Seconds(2.5);
     EXPECT_TRUE(over->m_Stop);
-    EXPECT_EQ(Count(GameOver::kFinishJingle), 1);  // not restarted while in the approach
+    EXPECT_EQ(Heard(GameOver::kFinishJingle), 1);  // not restarted while in the approach
     EXPECT_EQ(exp->_Bus->_ControlState(), Bus::ControlState::SystemControl);
     // Rolled back over the line and on again: still heard once.
     PutBusAt(line - 3);
@@ -96,13 +82,13 @@ TEST_F(Expedition, TheFinishIsHeardOnceTheShowPlaysAndTheTitleFollows) {
     h->Seconds(3);
     EXPECT_EQ(Scene::Get().FindObjectsOfType<VictoryInterface>().size(), 1u);
     EXPECT_TRUE(exp->_Bus->StopEngine);
-    EXPECT_EQ(Count("engine_stop"), 1);
+    EXPECT_EQ(Heard("engine_stop"), 1);
     VictoryInterface* show = Scene::Get().FindObjectOfType<VictoryInterface>();
     Vec3 cam = Camera::main()->transform().position();
     EXPECT_NEAR(show->transform().position().x, cam.x, 1.5f);
     const int stars = int(show->_Stars.size());
     h->Seconds(8);
-    EXPECT_EQ(Count("coin_magic"), stars);
+    EXPECT_EQ(Heard("coin_magic"), stars);
     EXPECT_EQ(loads, (std::vector<std::string>{"title"}));
 }
 

@@ -32,16 +32,10 @@ struct Heard {
     }
 };
 
-inline EngineOptions OneFixedStepPerFrame() {
-    EngineOptions o = EngineHarness::Defaults();
-    o.step = 0.02;
-    return o;
-}
-
 class CommonTest : public ::testing::Test, public BodyBuilders {
 protected:
     Heard heard;
-    EngineHarness h{OneFixedStepPerFrame()};
+    EngineHarness h{EngineHarness::PhysicsPaced()};
     Camera* cam = nullptr;
 
     void SetUp() override { cam = MainCamera(); }

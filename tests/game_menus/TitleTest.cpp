@@ -2,7 +2,7 @@
 // the turning world and the play button's dead time.
 #include <gtest/gtest.h>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -22,19 +22,14 @@ EngineOptions WithLang(const char* lang) {
     return o;
 }
 
-class Title : public ::testing::Test {
+class Title : public test::GameTest {
 protected:
     void Open(const char* lang) {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>(WithLang(lang));
+        Boot(WithLang(lang));
         Scene::Get().LoadScene("title");
         h->Frame();
         title = Scene::Get().FindObjectOfType<MS_Title>();
         ASSERT_NE(title, nullptr);
-    }
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
     }
     int Loads() {
         int n = 0;
@@ -42,7 +37,6 @@ protected:
             if (l.find("\"Loading\"") != std::string::npos) ++n;
         return n;
     }
-    std::unique_ptr<EngineHarness> h;
     MS_Title* title = nullptr;
 };
 

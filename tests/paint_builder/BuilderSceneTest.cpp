@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Document.h"
 #include "engine/core/Scene.h"
@@ -34,17 +34,15 @@ namespace {
 
 using Mode = MS_Builder::BuilderMode;
 
-class Builder : public ::testing::Test {
+class Builder : public test::GameTest {
 protected:
     void SetUp() override {
-        App::ResetForTests();
-        h = std::make_unique<EngineHarness>();
+        Boot();
         Enter(2);
     }
     void TearDown() override {
         b = nullptr;
-        h.reset();
-        App::ResetForTests();
+        GameTest::TearDown();
     }
     // Loads the builder for a bus and waits for the fade to clear.
     void Enter(int bus) {
@@ -63,13 +61,7 @@ protected:
         b = nullptr;
     }
     static Vec2 Px(Vec3 world) { return {512 + 100 * world.x, 384 - 100 * world.y}; }
-    void Tap(Vec3 world) {
-        Vec2 p = Px(world);
-        h->Down(0, p.x, p.y);
-        h->Frame();
-        h->Up(0, p.x, p.y);
-        h->Frame();
-    }
+    void Tap(Vec3 world) { h->Tap(Px(world)); }
     // A stroke across the bus's lower body while painting.
     void PaintStroke() {
         const Vec3 c = b->_AreaPaint->transform().position();
@@ -91,11 +83,6 @@ protected:
         auto raw = b->_CarModel->m_Design->GetRawTextureData();
         return {raw.begin(), raw.end()};
     }
-    int Count(const std::string& clip) const {
-        int n = 0;
-        for (const auto& l : h->TraceEvents("sound")) n += l.find("\"" + clip + "\"") != std::string::npos;
-        return n;
-    }
     Entity& Named(const std::string& name) const {
         Entity* e = Scene::Get().FindIncludingInactive(name);
         EXPECT_NE(e, nullptr) << name;
@@ -106,7 +93,6 @@ protected:
             if (t && t->_ID == id) return t.get();
         return nullptr;
     }
-    std::unique_ptr<EngineHarness> h;
     MS_Builder* b = nullptr;
 };
 
@@ -185,8 +171,8 @@ TEST_F(Builder, ModeButtonsTakeOneClickPerMoveAndPaintingComesBackWithItsTool) {
     EXPECT_EQ(b->_AreaPaint->_DrawMode(), AreaPaint::DrawMode::Stop);
     Tap(r);
     Tap(r);
-    EXPECT_EQ(Count("conveyor_short"), 1);
-    EXPECT_EQ(Count("press_instudio"), 1);
+    EXPECT_EQ(Heard("conveyor_short"), 1);
+    EXPECT_EQ(Heard("press_instudio"), 1);
     h->Seconds(1.0);
     EXPECT_FALSE(b->m_Moving);
     EXPECT_FALSE(Named("PaintStation").activeSelf()) << "the tools are put aside at the sticker station";
@@ -364,7 +350,7 @@ TEST_F(Builder, AStickerDroppedOffTheBusGoesHomeAndChangesNothing) {
     EXPECT_EQ(Canvas(), before);
     EXPECT_LT(Vec3::Distance(sticker->transform().localPosition(), home), 1e-3f);
     EXPECT_NEAR(sticker->transform().localScale().x, 0.7f, 1e-3);
-    EXPECT_EQ(Count("sticker_pullup"), 0);
+    EXPECT_EQ(Heard("sticker_pullup"), 0);
     // Onto the body it is stamped there, and it still comes home.
     Vec3 target = b->_CarModel->_Body->transform().position() + Vec3{-0.6f, -0.35f, 0};
     a = Px(sticker->transform().position());
@@ -380,7 +366,7 @@ TEST_F(Builder, AStickerDroppedOffTheBusGoesHomeAndChangesNothing) {
     h->Frame();
     h->Seconds(0.6);
     EXPECT_NE(Canvas(), before);
-    EXPECT_EQ(Count("sticker_pullup"), 1);
+    EXPECT_EQ(Heard("sticker_pullup"), 1);
     EXPECT_EQ(b->_AreaPaint->_DrawMode(), AreaPaint::DrawMode::Paster);
     EXPECT_FALSE(b->_AreaPaint->m_AutoPaster);
     EXPECT_LT(Vec3::Distance(sticker->transform().localPosition(), home), 1e-3f);

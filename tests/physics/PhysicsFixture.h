@@ -41,15 +41,9 @@ struct ContactLog : Component {
     void OnTriggerExit2D(Collider2D& o) override { Put("TX", o.entity()); }
 };
 
-inline EngineOptions OneStepPerFrame() {
-    EngineOptions o = EngineHarness::Defaults();
-    o.step = 0.02;
-    return o;
-}
-
 class PhysicsTest : public ::testing::Test, public BodyBuilders {
 protected:
-    EngineHarness h{OneStepPerFrame()};
+    EngineHarness h{EngineHarness::PhysicsPaced()};
 
     PhysicsWorld& world() { return *PhysicsWorld::Current(); }
     // Project layers of the suites' own: "Props" (8) never touch "Default"; "Carts" (9) do.

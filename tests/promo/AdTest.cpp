@@ -128,7 +128,7 @@ TEST_F(AdPanel, FeaturesTheFirstOtherAppSlidesInAndOneTapOpensOnePanelWithoutThe
     ClickButton();  // within 0.3 s: ignored
     h->Frame();
     EXPECT_EQ(Scene::Get().FindObjectsOfType<AdView>().size(), 1u);
-    EXPECT_EQ(Sounds("button_press"), 1u);
+    EXPECT_EQ(Heard("button_press"), 1);
     h->Seconds(0.35);
     EXPECT_TRUE(adButton->m_Listening);
 

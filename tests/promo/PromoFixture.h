@@ -8,7 +8,7 @@
 #include <thread>
 #include <string>
 
-#include "EngineHarness.h"
+#include "GameTest.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIRoot.h"
@@ -17,16 +17,15 @@
 
 namespace sr::test {
 
-class PromoTest : public ::testing::Test {
+class PromoTest : public GameTest {
 protected:
     // `extra`: more entities for the scene (",{...}"), ids from 10; the UI root is id 2.
     void Open(const char* lang = "en", int width = 1024, int height = 768, const std::string& extra = "") {
-        App::ResetForTests();
         EngineOptions o = EngineHarness::Defaults();
         o.lang = lang;
         o.width = width;
         o.height = height;
-        h = std::make_unique<EngineHarness>(o);
+        Boot(o);
         Configure();
         m_scene = std::string(R"({"entities":[
           {"id":1,"name":"Main Camera","transform":{"position":[0,0,-10]},
@@ -36,16 +35,6 @@ protected:
     }
     // Runs once the engine is up and before the scene loads (App settings for its starts).
     virtual void Configure() {}
-    void TearDown() override {
-        h.reset();
-        App::ResetForTests();
-    }
-    size_t Sounds(std::string_view clip) const {
-        size_t n = 0;
-        for (auto& l : h->TraceEvents("sound"))
-            if (l.find("\"" + std::string(clip) + "\"") != std::string::npos) ++n;
-        return n;
-    }
     std::vector<std::string> Opened() const { return h->TraceEvents("open_url"); }
     // The screen point at the middle of an entity's widget.
     Vec3 ScreenOf(Entity& e) const {
@@ -72,10 +61,7 @@ protected:
     // The point is taken once: the press may destroy what was tapped.
     void Tap(Entity& e) {
         Vec3 s = ScreenOf(e);
-        h->Down(0, s.x, s.y);
-        h->Frame();
-        h->Up(0, s.x, s.y);
-        h->Frame();
+        h->Tap({s.x, s.y});
     }
     // Frames until `done` holds, for at most `seconds` of real time (the network works in
     // real time; the frame clock does not wait for it).
@@ -90,7 +76,6 @@ protected:
     }
     // The same scene again: another start of the screen.
     void Reload() { h->LoadScene(m_scene); }
-    std::unique_ptr<EngineHarness> h;
     std::string m_scene;
 };
 

@@ -56,7 +56,7 @@ TEST_F(RatePrompts, SignShowsFromTheThirdStartAndRestsFiveStartsAfterARating) {
     Rate* rate = Scene::Get().FindObjectOfType<Rate>();
     Ref<Entity> sign(rate->entity());
     Tap(*rate->OK);
-    EXPECT_EQ(Sounds("button_press"), 1u);
+    EXPECT_EQ(Heard("button_press"), 1);
     CloseGate();
     EXPECT_TRUE(sign);
     EXPECT_EQ(Settings::GetInt("RateInterval"), 4);

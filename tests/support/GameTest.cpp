@@ -1,10 +1,12 @@
 #include "GameTest.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "engine/render/Camera.h"
 #include "game/core/App.h"
 #include "game/core/MgrLevel.h"
+#include "game/core/MgrPrefab.h"
 
 namespace sr::test {
 
@@ -12,6 +14,13 @@ void KeepShot(const std::filesystem::path& picture, const std::string& name) {
     const char* keep = std::getenv("SR_KEEP_SHOTS");
     if (!keep || !std::filesystem::exists(picture)) return;
     std::filesystem::copy_file(picture, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+}
+
+Entity* FromTemplate(const std::string& name, Vec3 at, Entity* parent) {
+    // Shared, not on the stack: a template from a bundle arrives after this returns.
+    auto made = std::make_shared<Entity*>(nullptr);
+    App::MgrPrefab().Create(parent, name, at, [made](Entity& e) { *made = &e; }, PrefabFrom::Auto);
+    return *made;
 }
 
 void GameTest::TearDown() {

@@ -22,6 +22,9 @@ inline constexpr Screen kScreens[] = {{1024, 768, "4x3"}, {1792, 768, "21x9"}};
 // With SR_KEEP_SHOTS naming a folder, a copy of the picture is kept there as `name`.
 void KeepShot(const std::filesystem::path& picture, const std::string& name);
 
+// Makes a template the way the game does, at `at` (under `parent` when given); its root, or null.
+Entity* FromTemplate(const std::string& name, Vec3 at = {}, Entity* parent = nullptr);
+
 class GameTest : public ::testing::Test {
 protected:
     void TearDown() override;
