@@ -7,6 +7,7 @@
 #include "engine/app/Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/autoplay/AutoPlayer.h"
 
 #ifndef SR_VERSION
 #define SR_VERSION "0"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         case sr::ParseResult::Error: std::fprintf(stderr, "sunnyroad: %s\n", message.c_str()); return 2;
         case sr::ParseResult::Run: break;
     }
+    sr::autoplay::AutoPlayer::PresetBus(options);
     if (!sr::CheckOptions(options, message)) {
         std::fprintf(stderr, "sunnyroad: %s\n", message.c_str());
         return 2;

@@ -22,6 +22,20 @@ constexpr int kFinger = 0;
 
 SR_ENGINE_SYSTEM(AutoPlayer);
 
+void AutoPlayer::PresetBus(EngineOptions& options) {
+    const std::string* b = FindGameOption(options, "--autoplay-bus");
+    if (!b || options.scene.empty() || !FindGameOption(options, "--autoplay")) return;
+    static const char* const kBeforeTheChoice[] = {"splash", "logo", "title", "selectbus"};
+    for (const char* s : kBeforeTheChoice)
+        if (options.scene == s) return;
+    for (const auto& set : options.sets)
+        if (set.first == "MgrData._Bus") return;
+    char* end = nullptr;
+    long n = std::strtol(b->c_str(), &end, 10);
+    if (!end || *end != 0 || n < 0 || n > 5) return;  // said at start-up
+    options.sets.emplace_back("MgrData._Bus", "{\"_ID\":" + std::to_string(n) + "}");
+}
+
 double AutoPlayer::Now() { return Time::unscaledTimeD(); }
 
 bool AutoPlayer::Startup() {

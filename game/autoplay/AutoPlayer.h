@@ -27,6 +27,11 @@ public:
     bool Startup() override;
     void PollEvents() override;
 
+    // Before the engine starts: a demo player started past the bus selection (--scene) with
+    // --autoplay-bus N has no bus to pick, so the game is handed bus N as if it had been picked
+    // (the MgrData._Bus setting, unless the command line sets it itself).
+    static void PresetBus(EngineOptions& options);
+
     static constexpr double kStuckAfter = 20;
     static constexpr double kLookEvery = 0.1;  // seconds between glances
 
