@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "EngineHarness.h"
+#include "MainCamera.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonRenderer.h"
 #include "engine/render/Camera.h"
@@ -28,13 +29,7 @@ protected:
         o.height = kH;
         h = std::make_unique<EngineHarness>(o);
         ASSERT_NE(RenderSystem::Get(), nullptr);
-        Entity* cam = Entity::Create("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform().position({0, 0.1f, -10});
-        auto* c = cam->AddComponent<Camera>();
-        c->orthographic = true;
-        c->orthographicSize = kHalfHeight;
-        c->backgroundColor = kSky.ToColor();
+        OrthoMainCamera(kHalfHeight, {0, 0.1f, -10})->backgroundColor = kSky.ToColor();
         for (int i = 0; i < 7; ++i) {
             Entity* e = Entity::Create("dino_" + std::to_string(i));
             e->transform().localPosition({(i - 3) * kSpacing, 0, 0});

@@ -9,6 +9,7 @@
 
 #include "BodyBuilders.h"
 #include "EngineHarness.h"
+#include "MainCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -38,20 +39,11 @@ protected:
     EngineHarness h{EngineHarness::PhysicsPaced()};
     Camera* cam = nullptr;
 
-    void SetUp() override { cam = MainCamera(); }
+    void SetUp() override { cam = OrthoMainCamera(1.5f); }
 
     static constexpr Vec3 kOnScreen{0, 0, 0};
     static constexpr Vec3 kOffScreen{10, 0, 0};
 
-    Camera* MainCamera() {
-        Entity* e = Entity::Create("Main Camera");
-        e->tag = "MainCamera";
-        e->transform().position({0, 0, -10});
-        auto* c = e->AddComponent<Camera>();
-        c->orthographic = true;
-        c->orthographicSize = 1.5f;
-        return c;
-    }
     // A 0.2-unit square sprite.
     SpriteRenderer* Sprite(Entity* e) {
         auto* r = e->AddComponent<SpriteRenderer>();

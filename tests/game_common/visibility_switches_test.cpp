@@ -242,7 +242,7 @@ TEST_F(Range, OneRootPerSceneMadeAgainInTheNext) {
 
     h.LoadScene(R"({"entities": []})", "next");
     EXPECT_FALSE(VisibleRange::VisibleRoot) << "went with its scene";
-    MainCamera();
+    OrthoMainCamera(1.5f);  // the first went with its scene
     RangeUnder(Make("c"), {8, 0}, "c-box");
     h.Frame();
     ASSERT_TRUE(VisibleRange::VisibleRoot);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
+#include "MainCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -16,15 +17,7 @@ namespace {
 class Drag : public ::testing::Test {
 protected:
     EngineHarness h;
-    void SetUp() override {
-        Entity* e = Entity::Create("Main Camera");
-        e->tag = "MainCamera";
-        e->transform().position({0, 0, -10});
-        auto* c = e->AddComponent<Camera>();
-        c->orthographic = true;
-        c->orthographicSize = 3.84f;
-        e->AddComponent<UIEventCamera>();
-    }
+    void SetUp() override { OrthoMainCamera(3.84f)->entity().AddComponent<UIEventCamera>(); }
     template <class T>
     T& Draggable(Vec3 at, float rotationZ = 0) {
         Entity* e = Entity::Create("Draggable");

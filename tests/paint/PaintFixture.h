@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineHarness.h"
+#include "MainCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -22,14 +23,7 @@ protected:
 
     static constexpr Color32 kGrey{100, 100, 100, 255};
 
-    void SetUp() override {
-        Entity* camera = Entity::Create("Main Camera");
-        camera->tag = "MainCamera";
-        camera->transform().position({0, 0, -10});
-        auto* c = camera->AddComponent<Camera>();
-        c->orthographic = true;
-        c->orthographicSize = 3.84f;
-    }
+    void SetUp() override { OrthoMainCamera(3.84f); }
 
     // A w x h canvas of `fill`; Start runs in the frame after.
     AreaPaint& MakeCanvas(int width, int height, Color32 fill = kGrey) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MainCamera.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Font.h"
@@ -67,12 +68,7 @@ void RenderTest::TearDown() {
 }
 
 Camera* RenderTest::OrthoCamera(float halfHeight, Vec3 at) {
-    Entity* e = Entity::Create("Main Camera");
-    e->tag = "MainCamera";
-    e->transform().position(at);
-    auto* cam = e->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = halfHeight;
+    Camera* cam = OrthoMainCamera(halfHeight, at);
     cam->backgroundColor = {0, 0, 0, 1};
     return cam;
 }

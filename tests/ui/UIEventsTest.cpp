@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/EngineHarness.h"
+#include "support/MainCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIDragObject.h"
@@ -246,13 +247,7 @@ TEST_F(UIEventsTest, DragObjectFollowsTheFingerWithoutClicking) {
 }
 
 TEST_F(UIEventsTest, TheColliderHookFindsWorldObjectsBehindTheUI) {
-    Entity* camEntity = Entity::Create("Main Camera");
-    camEntity->tag = "MainCamera";
-    camEntity->transform().position({0, 0, -10});
-    auto* cam = camEntity->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 5;
-    camEntity->AddComponent<UIEventCamera>();
+    OrthoMainCamera(5)->entity().AddComponent<UIEventCamera>();
     Entity* rock = Entity::Create("Rock");
     UIEventListener::Get(*rock)->onClick.Add(*rock, [this](Entity& e) { log.push_back("click " + e.name); });
     std::vector<Vec3> worldAsks;
@@ -285,13 +280,8 @@ namespace {
 
 TEST(UIWorldTouches, CollidersUnderTheMainCameraTakeTapsSolidBeforeTrigger) {
     EngineHarness h;
-    Entity* camEntity = Entity::Create("Main Camera");
-    camEntity->tag = "MainCamera";
-    camEntity->transform().position({0, 0, -10});
-    auto* cam = camEntity->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 5;
-    camEntity->AddComponent<UIEventCamera>();
+    Camera* cam = OrthoMainCamera(5);
+    cam->entity().AddComponent<UIEventCamera>();
 
     auto box = [](const char* name, Vec3 at, Vec2 size, bool trigger) {
         Entity* e = Entity::Create(name);
@@ -323,7 +313,7 @@ TEST(UIWorldTouches, CollidersUnderTheMainCameraTakeTapsSolidBeforeTrigger) {
     EXPECT_NEAR(UIEvents::lastHit().y, -1.5f, 1e-3);
 
     // Without an event camera the world takes no taps.
-    camEntity->GetComponent<UIEventCamera>()->enabled(false);
+    cam->entity().GetComponent<UIEventCamera>()->enabled(false);
     tapAt({3, 0});
     EXPECT_EQ(log.size(), 2u);
 }
