@@ -1,64 +1,38 @@
-// How creating and tearing down physics objects grows with their number: N = 1k, 2k, 4k, 8k
-// entities, each with a Rigidbody2D and a BoxCollider2D (a pile of snowballs, coins or
-// stars). Each benchmark times one path over all N (best of three) and reports the time at
-// each N ("ms_1k" ...) and the growth per doubling ("x_2k" = t(2k) / t(1k), ...; "worst_x" the
-// largest). Linear work doubles (2x); a scan of every collider per body grows 4x.
+// How creating and tearing down physics objects grows with their number: N = 1k ... 32k
+// entities, each with a Rigidbody2D and a collider (a pile of snowballs, coins or stars). Each
+// benchmark times one path over all N (method and counters: ScalingSeries.h).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "EngineHarness.h"
+#include "ScalingSeries.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace sr::bench {
 
 namespace {
 
-constexpr int kSizes[] = {1000, 2000, 4000, 8000};
-
-void Series(benchmark::State& state, const std::function<void(int)>& setup, const std::function<void(int)>& timed) {
+// setup(n) builds the world, then starts run and a physics step settles it, so only the path
+// is timed; `stepped` false leaves the world as made (Box2D still holds every new proxy in its
+// list of moved proxies, as a template dropped in the frame it was made does).
+void Series(benchmark::State& state, const std::function<void(int)>& setup, const std::function<void(int)>& timed,
+            bool stepped = true) {
     EngineHarness h;
-    for (auto _ : state) {
-        double best[std::size(kSizes)];
-        double total = 0;
-        for (size_t i = 0; i < std::size(kSizes); ++i) {
-            best[i] = 1e30;
-            for (int rep = 0; rep < 3; ++rep) {
-                Scene::Get().Clear();
-                setup(kSizes[i]);
-                // Starts run and a physics step settles the world, so only the path below is
-                // timed (Box2D searches its list of proxies moved since the last step when
-                // one is destroyed: bodies made and removed before any step cost more).
-                h.Seconds(0.05);
-                auto t0 = std::chrono::steady_clock::now();
-                timed(kSizes[i]);
-                double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                best[i] = std::min(best[i], s);
-                total += s;
-            }
-        }
-        Scene::Get().Clear();
-        state.SetIterationTime(total);
-        double worst = 0;
-        for (size_t i = 0; i < std::size(kSizes); ++i) {
-            std::string k = std::to_string(kSizes[i] / 1000) + "k";
-            state.counters["ms_" + k] = best[i] * 1e3;
-            if (i > 0) {
-                double x = best[i] / best[i - 1];
-                state.counters["x_" + k] = x;
-                worst = std::max(worst, x);
-            }
-        }
-        state.counters["worst_x"] = worst;
-    }
+    RunScaling(state, {.setup =
+                           [&](int n) {
+                               setup(n);
+                               if (stepped) h.Seconds(0.05);
+                           },
+                       .timed = timed,
+                       .reset = [] { Scene::Get().Clear(); }});
 }
 
 // A loose pile: each entity a body with one collider, spaced so nothing touches.
@@ -96,6 +70,28 @@ static void BM_ClearBodies(benchmark::State& state) {
     Series(state, [](int n) { MakeBodies(n); }, [](int) { Scene::Get().Clear(); });
 }
 BENCHMARK(BM_ClearBodies)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A scene cleared in the frame its bodies were made (a load replaced at once, a test's scene).
+static void BM_ClearBodiesBeforeStep(benchmark::State& state) {
+    Series(state, [](int n) { MakeBodies(n); }, [](int) { Scene::Get().Clear(); }, false);
+}
+BENCHMARK(BM_ClearBodiesBeforeStep)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A pool of bodies made and dropped before any step, beside a settled world that stays (a
+// template instantiated and destroyed at once in a running level).
+static void BM_DropPoolBeforeStep(benchmark::State& state) {
+    Entity* pool = nullptr;
+    Series(
+        state,
+        [&](int n) {
+            MakeBodies(200);
+            Scene::Get().BeginFrame();
+            PhysicsWorld::Current()->Step(0.02f);
+            pool = MakeChildBodies(n);
+        },
+        [&](int) { DestroyImmediate(pool); }, false);
+}
+BENCHMARK(BM_DropPoolBeforeStep)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Each body destroyed at the end of the frame, in the order made (a level's props picked up).
 static void BM_DestroyBodiesInOrder(benchmark::State& state) {

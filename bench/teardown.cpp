@@ -1,16 +1,12 @@
-// How tear-down and start-up grow with the scene: each benchmark builds N = 1k, 2k, 4k, 8k, 16k
-// and 32k of something (untimed), times one path over all of them (best of five), and reports
-// the time at each N ("ms_1k" ...) and the growth per doubling ("x_2k" = t(2k) / t(1k), ...;
-// "worst_x" the largest). Linear work doubles (2x); work that scans a list per item grows 4x.
-// Expect one step a little over 2x where the working set outgrows the core's cache.
+// How tear-down and start-up grow with the scene: each benchmark builds N = 1k ... 32k of
+// something and times one path over all of them (method and counters: ScalingSeries.h).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
 
 #include "EngineHarness.h"
+#include "ScalingSeries.h"
 #include "engine/core/Document.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -26,38 +22,15 @@ Routine Wait() {
     for (;;) co_await WaitForSeconds(1000.f);
 }
 
-// setup(n) builds the world; timed() is the path measured. Runs once per benchmark iteration.
+// setup(n) builds the world; timed() is the path measured.
 void Series(benchmark::State& state, const std::function<void(int)>& setup, const std::function<void()>& timed) {
     EngineHarness h;
-    constexpr int kSizes[] = {1000, 2000, 4000, 8000, 16000, 32000};
-    for (auto _ : state) {
-        double best[std::size(kSizes)];
-        double total = 0;
-        for (size_t i = 0; i < std::size(kSizes); ++i) {
-            best[i] = 1e30;
-            for (int rep = 0; rep < 5; ++rep) {
-                Scene::Get().Clear();
-                Scheduler::Clear();
-                setup(kSizes[i]);
-                auto t0 = std::chrono::steady_clock::now();
-                timed();
-                double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                best[i] = std::min(best[i], s);
-                total += s;
-            }
-        }
-        state.SetIterationTime(total);
-        double worst = 0;
-        for (size_t i = 0; i < std::size(kSizes); ++i) {
-            state.counters["ms_" + std::to_string(kSizes[i] / 1000) + "k"] = best[i] * 1e3;
-            if (i == 0) continue;
-            double x = best[i] / std::max(best[i - 1], 1e-9);
-            state.counters["x_" + std::to_string(kSizes[i] / 1000) + "k"] = x;
-            worst = std::max(worst, x);
-        }
-        state.counters["worst_x"] = worst;
-    }
-    Scene::Get().Clear();
+    RunScaling(state, {.setup = setup,
+                       .timed = [&](int) { timed(); },
+                       .reset = [] {
+                           Scene::Get().Clear();
+                           Scheduler::Clear();
+                       }});
 }
 
 }  // namespace

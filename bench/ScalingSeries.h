@@ -1,0 +1,111 @@
+#pragma once
+// How one path grows with N, measured the same way by every scaling benchmark: build N things
+// (untimed), time the path over all of them, and report the time at each N and the growth per
+// doubling. Linear work doubles (2x); a scan of a list per item grows 4x.
+//
+// Method, so the ratio is the work's own and not the machine's mood:
+//  - the path's CPU time on this thread (FrameStats::ThreadSeconds): time the thread waits while
+//    other processes run is not counted, faults and allocator work are;
+//  - one warm-up round first (code, allocator free lists, hash tables at their size), not kept;
+//  - rounds interleave the sizes (1k, 2k, ... 32k, then again), so a burst of load elsewhere
+//    falls on every size alike instead of on whichever size was running;
+//  - each size takes the fastest of its rounds (interference only adds), and the median is
+//    reported beside it so a spread shows.
+// Counters: "ms_8k" fastest time at 8k, "med_8k" its median, "x_8k" = ms_8k / ms_4k, "worst_x"
+// the largest step, "mean_x" the growth per doubling over the whole range
+// ((t_last / t_first) ^ (1 / doublings)).
+//
+// SR_SCALING_SIZES="4000,8000" picks the sizes and SR_SCALING_ROUNDS the rounds (profiling one
+// size under callgrind: SR_SCALING_SIZES=8000 SR_SCALING_ROUNDS=1).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/FrameStats.h"
+
+namespace sr::bench {
+
+inline std::vector<int> ScalingSizes(std::vector<int> fallback) {
+    const char* env = std::getenv("SR_SCALING_SIZES");
+    if (!env || !*env) return fallback;
+    std::vector<int> out;
+    for (const char* p = env; *p;) {
+        char* end = nullptr;
+        long v = std::strtol(p, &end, 10);
+        if (end == p) break;
+        if (v > 0) out.push_back(int(v));
+        p = *end ? end + 1 : end;
+    }
+    return out.empty() ? fallback : out;
+}
+
+inline int ScalingRounds(int fallback) {
+    const char* env = std::getenv("SR_SCALING_ROUNDS");
+    int v = env ? std::atoi(env) : 0;
+    return v > 0 ? v : fallback;
+}
+
+inline std::string SizeName(int n) { return n % 1000 == 0 ? std::to_string(n / 1000) + "k" : std::to_string(n); }
+
+struct Scaling {
+    // Builds the world for N (untimed).
+    std::function<void(int)> setup;
+    // The path measured.
+    std::function<void(int)> timed;
+    // Untimed, before each run and after the last: nothing left of the run before (the scene
+    // cleared).
+    std::function<void()> reset;
+    std::vector<int> sizes = {1000, 2000, 4000, 8000, 16000, 32000};
+    int rounds = 9;
+};
+
+inline void RunScaling(benchmark::State& state, Scaling s) {
+    const std::vector<int> sizes = ScalingSizes(s.sizes);
+    const int rounds = ScalingRounds(s.rounds);
+    auto once = [&](int n) {
+        if (s.reset) s.reset();
+        s.setup(n);
+        double t0 = FrameStats::ThreadSeconds();
+        s.timed(n);
+        return FrameStats::ThreadSeconds() - t0;
+    };
+    for (auto _ : state) {
+        for (int n : sizes) once(n);  // warm-up
+        std::vector<std::vector<double>> runs(sizes.size());
+        double total = 0;
+        for (int r = 0; r < rounds; ++r)
+            for (size_t i = 0; i < sizes.size(); ++i) {
+                double t = once(sizes[i]);
+                runs[i].push_back(t);
+                total += t;
+            }
+        if (s.reset) s.reset();
+        state.SetIterationTime(total);
+        std::vector<double> best(sizes.size());
+        double worst = 0;
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            std::vector<double>& v = runs[i];
+            std::sort(v.begin(), v.end());
+            best[i] = std::max(v.front(), 1e-9);
+            const std::string k = SizeName(sizes[i]);
+            state.counters["ms_" + k] = best[i] * 1e3;
+            state.counters["med_" + k] = v[v.size() / 2] * 1e3;
+            if (i == 0) continue;
+            double x = best[i] / best[i - 1];
+            state.counters["x_" + k] = x;
+            worst = std::max(worst, x);
+        }
+        if (sizes.size() > 1) {
+            state.counters["worst_x"] = worst;
+            double doublings = std::log2(double(sizes.back()) / double(sizes.front()));
+            state.counters["mean_x"] = std::pow(best.back() / best.front(), 1.0 / doublings);
+        }
+    }
+}
+
+}  // namespace sr::bench
