@@ -9,6 +9,11 @@
 //  - one warm-up round first (code, allocator free lists, hash tables at their size), not kept;
 //  - rounds interleave the sizes (1k, 2k, ... 32k, then again), so a burst of load elsewhere
 //    falls on every size alike instead of on whichever size was running;
+//  - the allocator's deferred work is counted at every size: glibc keeps small freed blocks in
+//    fast bins and merges them all at once when a block of 64 KB or more is next freed or asked
+//    for. Left alone, a tear-down of 8k things (whose 64 KB child list is freed last) pays for
+//    merging all its own frees inside the timed window and one of 4k does not (the next, untimed,
+//    build pays), which reads as a 2.6x step at 8k; the window starts and ends with that merge done instead;
 //  - each size takes the fastest of its rounds (interference only adds), and the median is
 //    reported beside it so a spread shows.
 // Counters: "ms_8k" fastest time at 8k, "med_8k" its median, "x_8k" = ms_8k / ms_4k, "worst_x"
@@ -27,6 +32,10 @@
 #include <vector>
 
 #include "engine/app/FrameStats.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace sr::bench {
 
@@ -50,6 +59,13 @@ inline int ScalingRounds(int fallback) {
     return v > 0 ? v : fallback;
 }
 
+// Merges glibc's fast bins now (any mallopt call does so first; this one sets the default).
+inline void SettleAllocator() {
+#if defined(__GLIBC__)
+    mallopt(M_MXFAST, int(64 * sizeof(size_t) / 4));
+#endif
+}
+
 inline std::string SizeName(int n) { return n % 1000 == 0 ? std::to_string(n / 1000) + "k" : std::to_string(n); }
 
 struct Scaling {
@@ -70,8 +86,10 @@ inline void RunScaling(benchmark::State& state, Scaling s) {
     auto once = [&](int n) {
         if (s.reset) s.reset();
         s.setup(n);
+        SettleAllocator();  // what setup and the last run freed is not this run's
         double t0 = FrameStats::ThreadSeconds();
         s.timed(n);
+        SettleAllocator();
         return FrameStats::ThreadSeconds() - t0;
     };
     for (auto _ : state) {
