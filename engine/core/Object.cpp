@@ -29,6 +29,9 @@ Object::Object() {
     } else {
         index = uint32_t(t.slots.size());
         t.slots.push_back({});
+        // The free list never outgrows the table: sized with it, tearing a scene down
+        // allocates nothing (a growing list mid-teardown made the allocator sweep its bins).
+        if (t.free.capacity() < t.slots.capacity()) t.free.reserve(t.slots.capacity());
     }
     t.slots[index].object = this;
     m_id = {index, t.slots[index].generation};
