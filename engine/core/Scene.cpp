@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
@@ -192,11 +193,15 @@ void Scene::ApplyLoad(SceneLoad& load) {
         return;
     }
     m_sceneEnding.Invoke(m_activeName);
-    // Replace the scene: every root not marked persistent goes, children first.
+    // Replace the scene: every root not marked persistent goes, children first, and the ends
+    // of its contacts are not reported (as in Clear).
     std::vector<Entity*> doomed;
     for (Entity* r : m_roots.items())
         if (r && !r->m_persistent) doomed.push_back(r);
+    ++m_tearingDown;
+    m_sceneTearDown.Invoke(false);
     for (Entity* r : doomed) ReallyDestroy(*r);
+    --m_tearingDown;
     // The new scene's own creation hooks already see its name as the active scene.
     m_activeName = load.sceneName;
     Instantiate(*load.m_doc);
@@ -387,7 +392,10 @@ void Scene::ForEachEntity(const std::function<void(Entity&)>& fn, bool includeIn
 
 void Scene::Clear() {
     ++m_tearingDown;
+    bool wasClearing = std::exchange(m_clearing, true);
+    m_sceneTearDown.Invoke(true);
     while (!m_roots.empty()) ReallyDestroy(*m_roots.back());
+    m_clearing = wasClearing;
     --m_tearingDown;
     m_destroy.clear();
     m_loads.clear();

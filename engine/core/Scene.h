@@ -67,6 +67,10 @@ public:
     // Raised with the old scene's name just before a load replaces it (the engine's listeners:
     // Clear leaves them).
     Event<const std::string&>& sceneEnding() { return m_sceneEnding; }
+    // Raised just before a whole scene is torn down: by a load (false: the persistent set
+    // stays) or by Clear (true: everything goes). A system that mirrors the scene (physics) may
+    // let its copy go at once. Clear leaves these listeners.
+    Event<bool>& sceneTearDown() { return m_sceneTearDown; }
     // Where scene documents are found by name: "<dir>/<name>.json".
     void SetSceneDirectory(std::string dir) { m_sceneDir = std::move(dir); }
     const std::string& sceneDirectory() const { return m_sceneDir; }
@@ -88,8 +92,10 @@ public:
     void StructureChanged() { ++m_structure; }
     bool inTraversal() const { return m_traversal > 0; }
     // True while a whole scene is being torn down (a load replacing it, or Clear): contacts
-    // and visibility do not report the ends of a world that is going away.
+    // do not report the ends of a world that is going away ...
     bool tearingDown() const { return m_tearingDown > 0; }
+    // ... to what goes with it (a load keeps the persistent set, which still hears them).
+    bool tearingDown(const Entity& e) const { return m_tearingDown > 0 && (m_clearing || !e.persistent()); }
 
     // Engine internals used by Entity and Component.
     void OnComponentLive(Component& c, bool live);
@@ -125,6 +131,7 @@ private:
     int m_traversal = 0;
     uint64_t m_structure = 1;
     int m_tearingDown = 0;
+    bool m_clearing = false;
     struct Pending {
         ObjectId target;
         double at;  // game time; 0 = end of this frame
@@ -134,6 +141,7 @@ private:
     std::string m_activeName;
     std::string m_sceneDir;
     Event<const std::string&> m_sceneLoaded, m_sceneEnding;
+    Event<bool> m_sceneTearDown;
 };
 
 void Destroy(Object* target, float delay = 0);

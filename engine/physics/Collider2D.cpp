@@ -102,8 +102,8 @@ void Collider2D::Detach() {
     m_attached = false;
     PhysicsWorld* w = PhysicsWorld::Current();
     if (w) {
-        for (b2Fixture* f : m_fixtures) f->GetBody()->DestroyFixture(f);  // ends its contacts
-        if (m_ownBody) w->world().DestroyBody(m_ownBody);
+        for (b2Fixture* f : m_fixtures) w->DestroyFixture(*f);  // ends its contacts
+        if (m_ownBody) w->DestroyBody(*m_ownBody);
     }
     m_fixtures.clear();
     m_ownBody = nullptr;

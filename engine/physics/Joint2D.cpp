@@ -74,7 +74,7 @@ void Joint2D::Destroy() {
     PhysicsWorld* w = PhysicsWorld::Current();
     if (w) {
         if (m_joint) w->world().DestroyJoint(m_joint);
-        if (m_ground) w->world().DestroyBody(m_ground);
+        if (m_ground) w->DestroyBody(*m_ground);
         w->RemoveJoint(*this);
     }
     m_joint = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
+#include "engine/physics/MovedProxies.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -56,22 +57,41 @@ struct PhysicsWorld::Goodbye final : b2DestructionListener {
 };
 
 PhysicsWorld::PhysicsWorld()
-    : m_world(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
-      m_listener(std::make_unique<Listener>(*this)),
+    : m_listener(std::make_unique<Listener>(*this)),
       m_filter(std::make_unique<Filter>(*this)),
       m_goodbye(std::make_unique<Goodbye>()) {
+    NewWorld({0, -9.81f});
     TakeProjectMatrix();
     m_settingsListener = ProjectSettings::changed().Connect([this] { TakeProjectMatrix(); });
-    m_world->SetContactListener(m_listener.get());
-    m_world->SetContactFilter(m_filter.get());
-    m_world->SetDestructionListener(m_goodbye.get());
+    m_teardownListener = Scene::Get().sceneTearDown().Connect([this](bool everything) { SceneTearDown(everything); });
     m_prev = g_current;
     g_current = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
     m_settingsListener.Disconnect();
+    m_teardownListener.Disconnect();
     // Components may outlive the world (engine shutdown): leave them nothing to free.
+    ForgetComponents();
+    m_world->SetContactListener(nullptr);
+    m_world->SetDestructionListener(nullptr);
+    if (g_current == this) g_current = m_prev;
+}
+
+void PhysicsWorld::NewWorld(Vec2 gravity) {
+    if (m_world) {
+        m_world->SetContactListener(nullptr);
+        m_world->SetDestructionListener(nullptr);
+    }
+    m_world = std::make_unique<b2World>(sr::ToB2(gravity));
+    m_world->SetContactListener(m_listener.get());
+    m_world->SetContactFilter(m_filter.get());
+    m_world->SetDestructionListener(m_goodbye.get());
+    if (m_moved) m_moved->Reset(*m_world);
+    else m_moved = std::make_unique<MovedProxies>(*m_world);
+}
+
+void PhysicsWorld::ForgetComponents() {
     for (Rigidbody2D* rb : m_bodies) rb->m_body = nullptr, rb->m_listIndex = -1, rb->m_hosted.clear();
     for (Collider2D* c : m_colliders) {
         c->m_fixtures.clear();
@@ -82,9 +102,44 @@ PhysicsWorld::~PhysicsWorld() {
         c->m_hostIndex = -1;
     }
     for (Joint2D* j : m_joints) j->m_joint = nullptr, j->m_ground = nullptr, j->m_listIndex = -1;
-    m_world->SetContactListener(nullptr);
-    m_world->SetDestructionListener(nullptr);
-    if (g_current == this) g_current = m_prev;
+    m_bodies.clear();
+    m_colliders.clear();
+    m_joints.clear();
+}
+
+void PhysicsWorld::SceneTearDown(bool everything) {
+    if (m_inStep || m_dispatching) return;  // a hook is using the world: piece by piece
+    if (!everything) {
+        for (Rigidbody2D* rb : m_bodies)
+            if (rb->entity().persistent()) return;
+        for (Collider2D* c : m_colliders)
+            if (c->entity().persistent()) return;
+        for (Joint2D* j : m_joints)
+            if (j->entity().persistent()) return;
+    }
+    // Nothing is told of the contacts that end (the scene is tearing down); the components
+    // find no body or fixtures left to take apart.
+    ForgetComponents();
+    m_pairs.clear();
+    m_events.clear();
+    m_manualNow.clear();
+    m_bodiesSorted = true;
+    NewWorld(FromB2(m_world->GetGravity()));
+}
+
+void PhysicsWorld::DestroyFixture(b2Fixture& f) {
+    m_moved->Forget(f);
+    f.GetBody()->DestroyFixture(&f);
+}
+
+void PhysicsWorld::DestroyBody(b2Body& b) {
+    m_moved->Forget(b);
+    m_world->DestroyBody(&b);
+}
+
+void PhysicsWorld::EnableBody(b2Body& b, bool enabled) {
+    if (!enabled) m_moved->Forget(b);
+    b.SetEnabled(enabled);
 }
 
 PhysicsWorld* PhysicsWorld::Current() { return g_current; }
@@ -307,7 +362,7 @@ bool PhysicsWorld::ListensThisStep(Collider2D& c) const {
 }
 
 void PhysicsWorld::Send(Collider2D& self, Collider2D& other, const Event& e, bool selfIsA) {
-    if (Scene::Get().tearingDown() || !Listens(self)) return;
+    if (Scene::Get().tearingDown(self.entity()) || !Listens(self)) return;
     Entity* targets[2] = {&self.entity(), nullptr};
     Rigidbody2D* selfBody = self.attachedRigidbody();
     if (selfBody && &selfBody->entity() != &self.entity()) targets[1] = &selfBody->entity();
@@ -517,6 +572,7 @@ void PhysicsWorld::FixedStep() { Step(Time::fixedDeltaTime()); }
 void PhysicsWorld::Step(float dt) {
     ++m_step;
     SyncIn();
+    m_moved->Restore();
     m_inStep = true;
     m_world->Step(dt, kVelocityIterations, kPositionIterations);
     m_inStep = false;

@@ -26,6 +26,7 @@ class Collider2D;
 class Rigidbody2D;
 class Joint2D;
 class Component;
+class MovedProxies;
 
 class PhysicsWorld final : public EngineSystem {
 public:
@@ -64,6 +65,11 @@ public:
     const std::vector<Collider2D*>& colliders() const { return m_colliders; }
     void AddJoint(Joint2D& j);
     void RemoveJoint(Joint2D& j);
+    // The Box2D calls that destroy proxies: bodies, colliders and joints make them here, so
+    // that destroying many before a step stays linear (MovedProxies).
+    void DestroyFixture(b2Fixture& f);
+    void DestroyBody(b2Body& b);
+    void EnableBody(b2Body& b, bool enabled);
 
     struct Stats {
         size_t pairs = 0;
@@ -120,8 +126,15 @@ private:
     bool ListensThisStep(Collider2D& c) const;  // the same, found once a step (a collider has many pairs)
     void Snapshot(Event& e, b2Contact* c) const;
     void Send(Collider2D& self, Collider2D& other, const Event& e, bool selfIsA);
+    // A whole scene is going: when every body, collider and joint goes with it, the Box2D world
+    // is replaced by an empty one at once instead of taken apart body by body.
+    void SceneTearDown(bool everything);
+    void NewWorld(Vec2 gravity);
+    void ForgetComponents();
 
     std::unique_ptr<b2World> m_world;
+    std::unique_ptr<MovedProxies> m_moved;
+    Connection m_teardownListener;
     std::unique_ptr<Listener> m_listener;
     std::unique_ptr<Filter> m_filter;
     std::unique_ptr<Goodbye> m_goodbye;

@@ -47,14 +47,15 @@ void Rigidbody2D::OnEnable() {
     m_lastX = p.position.x, m_lastY = p.position.y, m_lastAngle = p.angle;
     m_frozenAt = p.position;
     m_version = transform().version();
-    b->SetEnabled(m_simulated);
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->EnableBody(*b, m_simulated);
     AdoptColliders();
 }
 
 void Rigidbody2D::OnDisable() {
-    if (!m_body) return;
-    m_body->SetEnabled(false);  // ends its contacts
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Flush();
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!m_body || !w) return;
+    w->EnableBody(*m_body, false);  // ends its contacts
+    w->Flush();
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -97,7 +98,7 @@ void Rigidbody2D::DestroyBody() {
     for (Collider2D* c : hosted)
         if (c->m_host == this) c->Refresh();
     w->RemoveBody(*this);
-    w->world().DestroyBody(m_body);  // its joints go with it
+    w->DestroyBody(*m_body);  // its joints go with it
     m_body = nullptr;
     w->Flush();
 }
@@ -155,9 +156,10 @@ void Rigidbody2D::bodyType(RigidbodyType2D t) {
 
 void Rigidbody2D::simulated(bool s) {
     m_simulated = s;
-    if (!m_body || !isActiveAndEnabled()) return;
-    m_body->SetEnabled(s);
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Flush();
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!m_body || !w || !isActiveAndEnabled()) return;
+    w->EnableBody(*m_body, s);
+    w->Flush();
 }
 
 Vec2 Rigidbody2D::position() const { return m_body ? FromB2(m_body->GetPosition()) : transform().position().xy(); }
