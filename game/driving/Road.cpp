@@ -36,23 +36,54 @@ void Road::Reflect(Fields& f) {
     f("_SoilDecorEvery", _SoilDecorEvery);
 }
 
+namespace {
+// Slopes at the points for a curve that never rises above or dips below its neighbours
+// (Fritsch-Carlson): a flat stretch stays exactly flat, a hill's top is its point, and the
+// slope runs on without a kink where the points' spacing changes.
+std::vector<float> Tangents(const std::vector<Vec2>& p) {
+    const size_t n = p.size();
+    std::vector<float> h(n - 1), d(n - 1), m(n, 0.f);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        h[i] = p[i + 1].x - p[i].x;
+        d[i] = (p[i + 1].y - p[i].y) / h[i];
+    }
+    for (size_t i = 1; i + 1 < n; ++i) {
+        if (d[i - 1] * d[i] <= 0) continue;  // a top, a bottom or a flat side
+        const float w1 = 2 * h[i] + h[i - 1], w2 = h[i] + 2 * h[i - 1];
+        m[i] = (w1 + w2) / (w1 / d[i - 1] + w2 / d[i]);
+    }
+    auto end = [](float h0, float h1, float d0, float d1) {
+        float t = ((2 * h0 + h1) * d0 - h0 * d1) / (h0 + h1);
+        if (t * d0 <= 0) return 0.f;
+        if (d0 * d1 <= 0 && std::abs(t) > 3 * std::abs(d0)) return 3 * d0;
+        return t;
+    };
+    if (n == 2) {
+        m[0] = m[1] = d[0];
+    } else {
+        m[0] = end(h[0], h[1], d[0], d[1]);
+        m[n - 1] = end(h[n - 2], h[n - 3], d[n - 2], d[n - 3]);
+    }
+    return m;
+}
+}  // namespace
+
 std::vector<Vec2> Road::Smooth(const std::vector<Vec2>& p, float step) {
     std::vector<Vec2> out;
     if (p.size() < 2) return p;
     step = std::max(step, 0.05f);
+    const std::vector<float> m = Tangents(p);
     for (size_t i = 0; i + 1 < p.size(); ++i) {
-        Vec2 p0 = i > 0 ? p[i - 1] : p[i];
-        Vec2 p1 = p[i], p2 = p[i + 1];
-        Vec2 p3 = i + 2 < p.size() ? p[i + 2] : p[i + 1];
-        float len = std::hypot(p2.x - p1.x, p2.y - p1.y);
-        int n = std::max(1, int(std::ceil(len / step)));
+        const Vec2 a = p[i], b = p[i + 1];
+        const float h = b.x - a.x;
+        const float len = std::hypot(h, b.y - a.y);
+        const int n = std::max(1, int(std::ceil(len / step)));
         for (int k = 0; k < n; ++k) {
-            float t = float(k) / float(n), t2 = t * t, t3 = t2 * t;
-            auto cr = [&](float a, float b, float c, float d) {
-                return 0.5f * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
-            };
-            // x stays monotonic between neighbours: only heights are curved.
-            out.push_back({p1.x + (p2.x - p1.x) * t, cr(p0.y, p1.y, p2.y, p3.y)});
+            const float t = float(k) / float(n), t2 = t * t, t3 = t2 * t;
+            // Cubic Hermite in x: heights and slopes match at every point.
+            const float y = (2 * t3 - 3 * t2 + 1) * a.y + (t3 - 2 * t2 + t) * h * m[i] + (-2 * t3 + 3 * t2) * b.y +
+                            (t3 - t2) * h * m[i + 1];
+            out.push_back({a.x + h * t, y});
         }
     }
     out.push_back(p.back());

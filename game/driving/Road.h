@@ -45,7 +45,8 @@ public:
     void Awake() override;
     void Reflect(Fields& f) override;
 
-    // A smooth curve through `points` (Catmull-Rom), sampled about every `step`.
+    // A smooth curve through `points` that never overshoots them (flat stays flat), sampled
+    // about every `step`.
     static std::vector<Vec2> Smooth(const std::vector<Vec2>& points, float step);
 
 private:
