@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBinaryRun.h"
 #include "TempDir.h"
 #include "engine/render/Texture.h"
 
@@ -58,7 +59,7 @@ void Break(const fs::path& file, Damage d) {
 struct GameRun {
     int status = -1;   // exit status, or -1 when it did not exit normally
     std::string err;   // stderr
-    std::vector<std::string> trace;
+    std::vector<nlohmann::json> trace;
 };
 
 struct Event {
@@ -69,18 +70,12 @@ struct Event {
 // "scene" lines (by name), "click" lines (by object) and "quit", in order, with their times.
 std::vector<Event> Events(const GameRun& run) {
     std::vector<Event> out;
-    for (const std::string& line : run.trace) {
-        auto field = [&](const std::string& key) {
-            auto at = line.find("\"" + key + "\":");
-            if (at == std::string::npos) return std::string();
-            at += key.size() + 3;
-            if (line[at] == '"') return line.substr(at + 1, line.find('"', at + 1) - at - 1);
-            return line.substr(at, line.find_first_of(",}", at) - at);
-        };
-        const std::string event = field("event");
-        if (event == "scene") out.push_back({std::stod(field("t")), field("name")});
-        if (event == "click") out.push_back({std::stod(field("t")), "click " + field("object")});
-        if (event == "quit") out.push_back({std::stod(field("t")), "quit"});
+    for (const nlohmann::json& line : run.trace) {
+        const std::string event = line.value("event", "");
+        const double t = line.value("t", 0.0);
+        if (event == "scene") out.push_back({t, line.value("name", "")});
+        if (event == "click") out.push_back({t, "click " + line.value("object", "")});
+        if (event == "quit") out.push_back({t, "quit"});
     }
     return out;
 }
@@ -103,8 +98,7 @@ protected:
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         std::ifstream err(m_dir / "err.txt");
         run.err.assign((std::istreambuf_iterator<char>(err)), {});
-        std::ifstream trace(m_dir / "trace.jsonl");
-        for (std::string line; std::getline(trace, line);) run.trace.push_back(line);
+        run.trace = test::ReadTrace(m_dir / "trace.jsonl");
         return run;
     }
     fs::path shot(const std::string& name) const { return m_dir / (name + ".png"); }
@@ -139,8 +133,8 @@ bool AllWhite(const fs::path& png) {
 }
 
 bool Mentions(const GameRun& run, const std::string& text) {
-    for (const std::string& line : run.trace)
-        if (line.find(text) != std::string::npos) return true;
+    for (const nlohmann::json& line : run.trace)
+        if (line.dump().find(text) != std::string::npos) return true;
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBinaryRun.h"
 #include "TempDir.h"
 
 namespace sr::e2e {
@@ -16,24 +17,10 @@ namespace sr::e2e {
 namespace fs = std::filesystem;
 
 struct TraceLine {
-    std::string text;
+    nlohmann::json json;
     double t = 0;
     std::string event;
-    // The string or number after "key": in this line; "" when absent.
-    std::string Field(const std::string& key) const {
-        auto at = text.find("\"" + key + "\":");
-        if (at == std::string::npos) return "";
-        at += key.size() + 3;
-        if (text[at] == '"') {
-            std::string out;
-            for (size_t i = at + 1; i < text.size() && text[i] != '"'; ++i) {
-                if (text[i] == '\\' && i + 1 < text.size()) ++i;
-                out += text[i];
-            }
-            return out;
-        }
-        return text.substr(at, text.find_first_of(",}", at) - at);
-    }
+    std::string Field(const std::string& key) const { return test::FieldText(json, key); }
 };
 
 class GameRun {
@@ -52,12 +39,11 @@ public:
         command = cmd.str();
         int rc = std::system(command.c_str());
         lines.clear();
-        std::ifstream in(dir / "trace.jsonl");
-        for (std::string l; std::getline(in, l);) {
+        for (nlohmann::json& j : test::ReadTrace(dir / "trace.jsonl")) {
             TraceLine t;
-            t.text = l;
-            t.t = std::atof(t.Field("t").c_str());
-            t.event = t.Field("event");
+            t.t = j.value("t", 0.0);
+            t.event = j.value("event", "");
+            t.json = std::move(j);
             lines.push_back(std::move(t));
         }
         return rc;

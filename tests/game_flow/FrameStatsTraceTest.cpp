@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "TempDir.h"
 
 namespace sr {
@@ -18,15 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 
 double Number(const std::string& line, const std::string& key) {
-    auto at = line.find("\"" + key + "\":");
-    if (at == std::string::npos) return -1;
-    return std::stod(line.substr(at + key.size() + 3));
+    return nlohmann::json::parse(line).value(key, -1.0);
 }
 std::string Text(const std::string& line, const std::string& key) {
-    auto at = line.find("\"" + key + "\":\"");
-    if (at == std::string::npos) return {};
-    at += key.size() + 4;
-    return line.substr(at, line.find('"', at) - at);
+    return nlohmann::json::parse(line).value(key, std::string());
 }
 
 std::vector<std::string> RunGame(const fs::path& dir, bool stats) {

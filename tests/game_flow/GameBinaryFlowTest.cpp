@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameBinaryRun.h"
 #include "TempDir.h"
 #include "engine/render/Texture.h"
 
@@ -25,17 +26,9 @@ struct SceneAt {
 
 std::vector<SceneAt> ScenesIn(const fs::path& trace, std::vector<std::string>& errors) {
     std::vector<SceneAt> out;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        auto field = [&](const std::string& key) {
-            auto at = line.find("\"" + key + "\":");
-            if (at == std::string::npos) return std::string();
-            at += key.size() + 3;
-            if (line[at] == '"') return line.substr(at + 1, line.find('"', at + 1) - at - 1);
-            return line.substr(at, line.find_first_of(",}", at) - at);
-        };
-        if (line.find("\"event\":\"scene\"") != std::string::npos) out.push_back({std::stod(field("t")), field("name")});
-        if (line.find("\"level\":\"error\"") != std::string::npos) errors.push_back(line);
+    for (const nlohmann::json& line : test::ReadTrace(trace)) {
+        if (line.value("event", "") == "scene") out.push_back({line.value("t", 0.0), line.value("name", "")});
+        if (line.value("level", "") == "error") errors.push_back(line.dump());
     }
     return out;
 }

@@ -4,7 +4,6 @@
 // bundle is green, "alpha" streamed is red too), the engine headless at a small size so every
 // frame can be looked at.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>

@@ -1,7 +1,6 @@
 // The menus end to end: the game binary run headless with scripted taps, its trace read back
 // and the flow's timings checked against what the scenes promise.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,6 @@
 // the builder, a colour, two strokes, the next button and on to the expedition selection; a kept
 // painting in the settings folder; and the colour chosen again at the next start.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

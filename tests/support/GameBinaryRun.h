@@ -1,7 +1,8 @@
 #pragma once
 // Runs the game binary headless at a fixed step on an input script already written to
 // <dir>/input.jsonl, settings in <dir>/prefs, and reads back its trace. For test programs
-// whose CMake target defines SR_GAME_BINARY (every folder under tests/ does).
+// whose CMake target defines SR_GAME_BINARY (every folder under tests/ does). The trace is
+// read as JSON here for every test that looks into one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,29 @@
 
 namespace sr::test {
 
+// A trace file's lines, one JSON object each; a line that is none is a test failure.
+inline std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object())
+            lines.push_back(std::move(j));
+        else
+            ADD_FAILURE() << file.string() << ":" << number << " is not a JSON object: " << line;
+    }
+    return lines;
+}
+
+// A field as text: a string as it is, anything else as JSON ("4", "true"); "" when absent.
+inline std::string FieldText(const nlohmann::json& line, const std::string& key) {
+    auto it = line.find(key);
+    if (it == line.end()) return "";
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
 // The trace's lines; a run that fails is a test failure and gives no lines.
 inline std::vector<nlohmann::json> RunGameBinary(const std::filesystem::path& dir, double seconds,
                                                  const std::string& extra) {
@@ -21,14 +45,11 @@ inline std::vector<nlohmann::json> RunGameBinary(const std::filesystem::path& di
                       (dir / "input.jsonl").string() + " --trace " + (dir / "trace.jsonl").string() + " " + extra;
     if (const char* assets = std::getenv("SR_ASSETS")) cmd += std::string(" --assets ") + assets;
     cmd += " 2>/dev/null";
-    std::vector<nlohmann::json> lines;
     if (std::system(cmd.c_str()) != 0) {
         ADD_FAILURE() << "the game did not end cleanly: " << cmd;
-        return lines;
+        return {};
     }
-    std::ifstream trace(dir / "trace.jsonl");
-    for (std::string line; std::getline(trace, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
+    return ReadTrace(dir / "trace.jsonl");
 }
 
 // The lines of that event whose fields match every given one.
