@@ -82,15 +82,25 @@ void Dino::PlayOnce(const char* name, const char* then) {
     if (then) _DinoAni->AddAnimation(0, then, true, 0);
 }
 
+bool Dino::DrivesADrivenBus() const {
+    if (!_Bus || !SelfPlatform || SelfPlatform->_PlatformID != 11 || SelfPlatform->_Dino.get() != this) return false;
+    if (_Bus->_ControlState() != Bus::ControlState::PlayerControl) return false;
+    return _Bus->_BusState() == Bus::BusState::Forword || _Bus->_BusState() == Bus::BusState::Back;
+}
+
 std::string Dino::CurrentAnimation() const { return _DinoAni ? _DinoAni->CurrentName(0) : std::string(); }
 
 void Dino::_DinoState(DinoState state) {
     if (state == m_DinoState) return;
     Ref<Dino> self(*this);
-    // A reaction ends in None, unless something else has happened to the dinosaur since.
+    // A reaction ends in None, unless something else has happened to the dinosaur since. The
+    // driver of a bus still being driven takes the wheel again rather than sitting there like
+    // a passenger until the child's next touch.
     auto endIn = [this, self](float seconds, DinoState from) {
         App::MgrTool().YieldMethod(entity(), seconds, [self, from] {
-            if (self && self->m_DinoState == from) self->_DinoState(DinoState::None);
+            if (!self || self->m_DinoState != from) return;
+            self->_DinoState(DinoState::None);
+            if (self->DrivesADrivenBus()) self->_DinoState(DinoState::Driver);
         });
     };
     switch (state) {

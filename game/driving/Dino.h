@@ -113,6 +113,8 @@ private:
     void SetSortingOrder(int order);
     void PlayOnce(const char* name, const char* then);
     std::string CurrentAnimation() const;
+    // Sits in the driver's seat (11) of a bus the child is driving forwards or back.
+    bool DrivesADrivenBus() const;
     // The seated completion shared by boarding and swapping.
     void LandInSeat(Ref<Platform> seat);
     // The end of a hop: onto the parent point, a click, dragging back 0.2 s later.
