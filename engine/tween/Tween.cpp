@@ -8,42 +8,34 @@
 namespace sr {
 
 namespace {
-TweenAction* Start(Entity& e, TweenAction::Kind kind, float time) {
+// `target` is the end (MoveTo*, ScaleTo) or the amount (MoveBy, RotateBy); unused by ColorTo.
+TweenAction* Start(Entity& e, TweenAction::Kind kind, float time, Vec3 target = {}) {
     auto* a = e.AddComponent<TweenAction>();
     a->kind = kind;
     a->Setup(time);
+    a->target = target;
     return a;
 }
 }  // namespace
 
 TweenAction* Tween::MoveTo(Entity& e, Vec3 p, float time) {
-    auto* a = Start(e, TweenAction::Kind::MoveTo, time);
-    a->target = p;
-    return a;
+    return Start(e, TweenAction::Kind::MoveTo, time, p);
 }
 
 TweenAction* Tween::MoveToLocal(Entity& e, Vec3 p, float time) {
-    auto* a = Start(e, TweenAction::Kind::MoveToLocal, time);
-    a->target = p;
-    return a;
+    return Start(e, TweenAction::Kind::MoveToLocal, time, p);
 }
 
 TweenAction* Tween::MoveBy(Entity& e, Vec3 amount, float time) {
-    auto* a = Start(e, TweenAction::Kind::MoveBy, time);
-    a->target = amount;
-    return a;
+    return Start(e, TweenAction::Kind::MoveBy, time, amount);
 }
 
 TweenAction* Tween::RotateBy(Entity& e, Vec3 degrees, float time) {
-    auto* a = Start(e, TweenAction::Kind::RotateBy, time);
-    a->target = degrees;
-    return a;
+    return Start(e, TweenAction::Kind::RotateBy, time, degrees);
 }
 
 TweenAction* Tween::ScaleTo(Entity& e, Vec3 s, float time) {
-    auto* a = Start(e, TweenAction::Kind::ScaleTo, time);
-    a->target = s;
-    return a;
+    return Start(e, TweenAction::Kind::ScaleTo, time, s);
 }
 
 TweenAction* Tween::ColorTo(Entity& e, Color c, float time) {

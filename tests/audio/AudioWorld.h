@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineHarness.h"
 #include "TempDir.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
@@ -64,12 +65,6 @@ protected:
         for (int i = 0; i < n; ++i) Engine::Get().Frame();
     }
     void Seconds(double s) { Frames(int(std::lround(s / kStep))); }
-    std::vector<std::string> TraceLines(const std::string& event) const {
-        std::vector<std::string> out;
-        for (const auto& l : Trace::Lines())
-            if (l.find("\"event\":\"" + event + "\"") != std::string::npos) out.push_back(l);
-        return out;
-    }
 
     TempDir dir{"audio"};
     std::vector<std::string> log;

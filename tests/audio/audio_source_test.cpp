@@ -161,7 +161,7 @@ TEST_F(AudioSourceTest, EachPlayReportsItsClipAndHowToTheTrace) {
     s->Play();
     s->how = "mult";
     s->Play();
-    auto lines = TraceLines("sound");
+    auto lines = EngineHarness::TraceEvents("sound");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_THAT(lines[0], HasSubstr("\"clip\":\"beep\",\"how\":\"play\""));
     EXPECT_THAT(lines[1], HasSubstr("\"clip\":\"beep\",\"how\":\"mult\""));
@@ -225,7 +225,7 @@ TEST_F(AudioSourceTest, DamagedOrMissingClipsAreNotPlayed) {
     AudioSource* s = MakeSource("Audios/none");
     s->Play();
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_TRUE(TraceLines("sound").empty());
+    EXPECT_TRUE(EngineHarness::TraceEvents("sound").empty());
 }
 
 TEST_F(AudioSourceTest, ADocumentSourcePlaysOnAwake) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "EngineHarness.h"
 #include "TempDir.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Json.h"
@@ -48,12 +49,6 @@ protected:
         ASSERT_TRUE(Engine::Get().Init(o));
         Trace::Capture(true);
         Trace::ClearLines();
-    }
-    std::vector<std::string> TraceLines(const std::string& event) const {
-        std::vector<std::string> out;
-        for (const auto& l : Trace::Lines())
-            if (l.find("\"event\":\"" + event + "\"") != std::string::npos) out.push_back(l);
-        return out;
     }
 
     TempDir dir{"platform"};
@@ -163,7 +158,7 @@ TEST(OpenUrlRule, OnlyWebAndStoreAddressesAreOpened) {
 TEST_F(PlatformTest, OpenedAddressesReachTheTraceAndRefusedOnesTheLog) {
     EXPECT_TRUE(Application::OpenURL("https://example.org/rate?id=1"));
     EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
-    auto opened = TraceLines("open_url");
+    auto opened = EngineHarness::TraceEvents("open_url");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_THAT(opened[0], HasSubstr("\"url\":\"https://example.org/rate?id=1\""));
     EXPECT_THAT(log, ::testing::Contains(HasSubstr("refused \"file:///etc/passwd\"")));
@@ -173,7 +168,7 @@ TEST_F(PlatformTest, OpenedAddressesReachTheTraceAndRefusedOnesTheLog) {
 
 TEST_F(PlatformTest, AnActivityCallOnTheDesktopIsTracedAndLogged) {
     EXPECT_FALSE(AndroidActivity::current().Call("HWCheckUpdate")) << "nothing runs it here";
-    auto calls = TraceLines("android_call");
+    auto calls = EngineHarness::TraceEvents("android_call");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_THAT(calls[0], HasSubstr("\"method\":\"HWCheckUpdate\""));
     EXPECT_THAT(log, ::testing::Contains(HasSubstr("HWCheckUpdate")));
@@ -204,7 +199,7 @@ TEST_F(PlatformTest, AnalyticsEventsGoToTheTraceAndOneLineEachInThePreferenceFol
         names.push_back(v.Find("name")->AsString());
     }
     EXPECT_THAT(names, ::testing::ElementsAre("Enter_title", "Exit_\"odd\" name"));
-    auto traced = TraceLines("analytics");
+    auto traced = EngineHarness::TraceEvents("analytics");
     ASSERT_EQ(traced.size(), 2u);
     EXPECT_THAT(traced[0], HasSubstr("\"name\":\"Enter_title\""));
 }
@@ -217,7 +212,7 @@ TEST_F(PlatformTest, AFailingSinkRaisesAnErrorTheCallerCanCatch) {
     } catch (const AnalyticsError& e) {
         EXPECT_THAT(e.what(), HasSubstr("no-such-folder"));
     }
-    EXPECT_TRUE(TraceLines("analytics").empty()) << "an event that was not recorded is not reported";
+    EXPECT_TRUE(EngineHarness::TraceEvents("analytics").empty()) << "an event that was not recorded is not reported";
     AnalyticsClient::sinkPath("");
     EXPECT_THROW(AnalyticsClient::LogEvent(""), AnalyticsError);
 }

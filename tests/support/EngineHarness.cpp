@@ -112,7 +112,7 @@ bool EngineHarness::LogContains(std::string_view text) const {
 
 const std::vector<std::string>& EngineHarness::trace() const { return Trace::Lines(); }
 
-std::vector<std::string> EngineHarness::TraceEvents(std::string_view event) const {
+std::vector<std::string> EngineHarness::TraceEvents(std::string_view event) {
     std::vector<std::string> out;
     std::string key = "\"event\":\"" + std::string(event) + "\"";
     for (auto& l : Trace::Lines())

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "TempDir.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "TempDir.h"
 
 namespace sr {
 
@@ -51,7 +51,7 @@ public:
     int CountLog(LogLevel level) const;
     bool LogContains(std::string_view text) const;
     const std::vector<std::string>& trace() const;
-    std::vector<std::string> TraceEvents(std::string_view event) const;  // lines with that event
+    static std::vector<std::string> TraceEvents(std::string_view event);  // lines with that event
     const TempDir& tempDir() const { return m_temp; }
     std::string TempPath(std::string_view name) const { return (m_temp / name).string(); }
 

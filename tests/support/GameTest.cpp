@@ -13,13 +13,15 @@ namespace sr::test {
 void KeepShot(const std::filesystem::path& picture, const std::string& name) {
     const char* keep = std::getenv("SR_KEEP_SHOTS");
     if (!keep || !std::filesystem::exists(picture)) return;
-    std::filesystem::copy_file(picture, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(picture, std::filesystem::path(keep) / name,
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 Entity* FromTemplate(const std::string& name, Vec3 at, Entity* parent) {
     // Shared, not on the stack: a template from a bundle arrives after this returns.
     auto made = std::make_shared<Entity*>(nullptr);
-    App::MgrPrefab().Create(parent, name, at, [made](Entity& e) { *made = &e; }, PrefabFrom::Auto);
+    App::MgrPrefab().Create(
+        parent, name, at, [made](Entity& e) { *made = &e; }, PrefabFrom::Auto);
     return *made;
 }
 
@@ -35,7 +37,8 @@ void GameTest::Boot(EngineOptions options) {
 }
 
 void GameTest::RecordLoads() {
-    EngineHarness::Keep(App::MgrLevel().Event_BeforeLoad.Connect([this](std::string name) { loads.push_back(name); }));
+    EngineHarness::Keep(
+        App::MgrLevel().Event_BeforeLoad.Connect([this](std::string name) { loads.push_back(name); }));
 }
 
 Vec2 GameTest::ScreenOf(Vec3 world) {

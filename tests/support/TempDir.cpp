@@ -11,7 +11,8 @@
 namespace sr {
 
 TempDir::TempDir(std::string_view tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("sr-" + std::string(tag) + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("sr-" + std::string(tag) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
     m_path = pattern;
