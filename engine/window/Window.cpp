@@ -14,19 +14,37 @@
 #include "engine/core/Settings.h"
 #include "engine/render/Texture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
 #endif
 
 namespace sr {
 
 namespace {
-// Under the leak checker, what the graphics driver allocates while it starts is its own until
-// exit; the driver is unloaded before the check, so its leaks could not even be named.
+// Under the leak checker, the libraries the graphics driver loads stay loaded until exit. The
+// driver keeps what it allocates in its own globals; once SDL unloads it, those blocks look
+// leaked and their frames cannot be named. Kept loaded, the checker scans its globals as it
+// does every library's, so nothing of the driver's is hidden by a rule and ours is still seen.
 struct DriverStart {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverStart() { __lsan_disable(); }
-    ~DriverStart() { __lsan_enable(); }
+#if defined(__SANITIZE_ADDRESS__) && defined(__linux__)
+    std::set<std::string> before = Loaded();
+    ~DriverStart() {
+        for (const std::string& path : Loaded())
+            if (!before.count(path)) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    static std::set<std::string> Loaded() {
+        std::set<std::string> paths;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* out) {
+                if (info->dlpi_name && *info->dlpi_name) static_cast<std::set<std::string>*>(out)->insert(info->dlpi_name);
+                return 0;
+            },
+            &paths);
+        return paths;
+    }
 #endif
 };
 
