@@ -119,7 +119,8 @@ void Collider2D::Detach() {
     m_hostIndex = -1;
     if (w) {
         w->RemoveCollider(*this);
-        if (host && host->m_body) host->ApplyMass();
+        // A body going with this collider (its entity's tear-down) needs no new mass.
+        if (host && host->m_body && !host->entity().destroying()) host->ApplyMass();
         w->Flush();
     }
 }

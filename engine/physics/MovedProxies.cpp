@@ -63,10 +63,9 @@ void MovedProxies::Compact() {
 }
 
 void MovedProxies::Forget(b2Fixture& f) {
-    b2Body* body = f.GetBody();
-    if (!body->IsEnabled()) return;  // a disabled body's fixtures have no proxies
     if (BroadPhase(*m_world).*Get(MoveCount{}) > kShort) Take();
     if (m_held.empty()) return;
+    if (!f.GetBody()->IsEnabled()) return;  // a disabled body's fixtures have no proxies
     for (int32 child = 0; child < f.GetShape()->GetChildCount(); ++child) {
         // A fixture's proxies are b2FixtureProxy records whose first member is the box
         // GetAABB returns.
