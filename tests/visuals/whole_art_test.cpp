@@ -1,10 +1,11 @@
 // Pictures that are seen whole must not end in an opaque edge of their own picture: such an
-// edge shows as a cut (a flattened outline, a rainbow without its top, a hard line across
-// the part beneath). Parts hidden behind another (a leg behind the trunk) may run to their
-// edge; the ones here may not.
+// edge shows as a cut (a flattened outline, a rainbow without its top, balloons with flat
+// tops, a hard line across the part beneath). Parts hidden behind another (a leg behind the
+// trunk) and tiles may run to their edge; the ones here may not.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EngineHarness.h"
@@ -14,8 +15,9 @@
 namespace sr::test {
 namespace {
 
-// Fully opaque texels (the art runs on past the edge; a soft edge pixel is only antialiasing) on each side of a sprite's rectangle, as "side: count" for those that have any.
-std::string OpaqueEdges(const Sprite& s) {
+// Fully opaque texels (the art runs on past the edge; a soft edge pixel is only
+// antialiasing) on each side of a sprite's rectangle but `allowed`, as "side: count".
+std::string OpaqueEdges(const Sprite& s, std::string_view allowed = "") {
     const Texture& t = *s.texture;
     auto opaque = [&](int x, int y) { return t.GetPixel32(s.x + x, t.height() - 1 - (s.y + y)).a >= 250; };
     int top = 0, bottom = 0, left = 0, right = 0;
@@ -29,7 +31,7 @@ std::string OpaqueEdges(const Sprite& s) {
     }
     std::string out;
     for (auto [side, n] : {std::pair{"top", top}, {"bottom", bottom}, {"left", left}, {"right", right}})
-        if (n) out += std::string(out.empty() ? "" : ", ") + side + ": " + std::to_string(n);
+        if (n && allowed.find(side) == std::string_view::npos) out += std::string(out.empty() ? "" : ", ") + side + ": " + std::to_string(n);
     return out;
 }
 
@@ -55,6 +57,23 @@ TEST(WholeArt, TheVictoryPicturesAreWhole) {
     ASSERT_NE(atlas, nullptr);
     ASSERT_FALSE(atlas->sprites.empty());
     for (const auto& [name, sprite] : atlas->sprites) EXPECT_EQ(OpaqueEdges(*sprite), "") << "victory/" << name;
+}
+
+TEST(WholeArt, SceneryStandsOnTheGroundButIsNotCutElsewhere) {
+    EngineHarness h;
+    // Things planted in the ground may run out of their picture at the bottom only.
+    const std::pair<const char*, const char*> cases[] = {
+        {"meadow/finish_arch", "bottom"}, {"meadow/gate_bar", ""},          {"meadow/gate_post", "bottom"},
+        {"meadow/flower_red", "bottom"},  {"meadow/flower_yellow", "bottom"}, {"meadow/flower_lilac", "bottom"},
+        {"meadow/tree", "bottom"},        {"meadow/bus_stop", "bottom"},     {"meadow/lolly_0", "bottom"},
+        {"meadow/tuft", "bottom"},        {"meadow/bush", "bottom"},         {"meadow/cloud", ""},
+        {"meadow/sun", ""},               {"meadow/boost_pad", ""},
+    };
+    for (auto [name, allowed] : cases) {
+        auto sprite = Atlas::FindSprite(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_EQ(OpaqueEdges(*sprite, allowed), "") << name;
+    }
 }
 
 }  // namespace
