@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Entity.h"
@@ -42,6 +44,59 @@ void SwapRedBlue(const uint32_t* __restrict in, uint32_t* __restrict out, size_t
         uint32_t p = in[x];
         out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
     }
+}
+
+// SDL's software renderer maps a texture onto a triangle in fixed point that runs out of
+// precision on big triangles: from about 900 pixels across it samples rows and columns that
+// are not the triangle's. Textured triangles go to it cut into pieces no wider or taller than
+// this. Whether an edge is cut depends on that edge alone, so two triangles sharing it cut
+// it alike and no crack opens between them.
+constexpr float kSoftwareSpan = 256;
+
+bool TooLong(const ScreenVertex& a, const ScreenVertex& b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)) > kSoftwareSpan;
+}
+
+int Midpoint(std::vector<ScreenVertex>& v, int i, int j) {
+    const ScreenVertex a = v[size_t(i)], b = v[size_t(j)];
+    auto mid = [](uint8_t p, uint8_t q) { return uint8_t((int(p) + int(q) + 1) / 2); };
+    v.push_back({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f,
+                 {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b), mid(a.color.a, b.color.a)},
+                 (a.u + b.u) * 0.5f, (a.v + b.v) * 0.5f});
+    return int(v.size()) - 1;
+}
+
+void Split(std::vector<ScreenVertex>& v, std::vector<int>& out, int a, int b, int c, int depth) {
+    const bool ab = TooLong(v[size_t(a)], v[size_t(b)]), bc = TooLong(v[size_t(b)], v[size_t(c)]),
+               ca = TooLong(v[size_t(c)], v[size_t(a)]);
+    const int cut = int(ab) + int(bc) + int(ca);
+    if (cut == 0 || depth == 0) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    if (cut == 3) {
+        const int mab = Midpoint(v, a, b), mbc = Midpoint(v, b, c), mca = Midpoint(v, c, a);
+        Split(v, out, a, mab, mca, depth - 1);
+        Split(v, out, mab, b, mbc, depth - 1);
+        Split(v, out, mca, mbc, c, depth - 1);
+        Split(v, out, mab, mbc, mca, depth - 1);
+        return;
+    }
+    // Turn the corners round (keeping the winding) so that the cut edges come first.
+    if (cut == 1) {
+        if (bc) std::tie(a, b, c) = std::tuple{b, c, a};
+        if (ca) std::tie(a, b, c) = std::tuple{c, a, b};
+        const int m = Midpoint(v, a, b);
+        Split(v, out, a, m, c, depth - 1);
+        Split(v, out, m, b, c, depth - 1);
+        return;
+    }
+    if (!ab) std::tie(a, b, c) = std::tuple{b, c, a};  // the whole edge becomes c-a
+    if (!bc) std::tie(a, b, c) = std::tuple{c, a, b};
+    const int m1 = Midpoint(v, a, b), m2 = Midpoint(v, b, c);
+    Split(v, out, m1, b, m2, depth - 1);
+    Split(v, out, a, m1, m2, depth - 1);
+    Split(v, out, a, m2, c, depth - 1);
 }
 
 bool Drawable(const Renderer& r) {
@@ -262,6 +317,8 @@ void RenderSystem::Submit(const DrawList& list) {
     m_uploads = 0;
     for (const DrawBatch& b : list.batches)
         if (b.texture) Upload(*b.texture);
+    const bool software = m_window->backend() == Window::Backend::Software;
+    m_pieces.clear();
     int sw = 0, sh = 0;
     SDL_GetRendererOutputSize(renderer, &sw, &sh);
     auto fullScreen = [&](const CameraPass& p) { return p.x <= 0 && p.y <= 0 && p.x + p.w >= sw && p.y + p.h >= sh; };
@@ -297,8 +354,26 @@ void RenderSystem::Submit(const DrawList& list) {
                 SDL_SetTextureBlendMode(native, mode);
             else
                 SDL_SetRenderDrawBlendMode(renderer, mode);
-            SDL_RenderGeometry(renderer, native, reinterpret_cast<const SDL_Vertex*>(list.vertices.data()),
-                               int(list.vertices.size()), list.indices.data() + b.firstIndex, b.indexCount);
+            const std::vector<ScreenVertex>* vertices = &list.vertices;
+            const int* indices = list.indices.data() + b.firstIndex;
+            int count = b.indexCount;
+            if (software && native) {
+                bool big = false;
+                for (int i = 0; i + 2 < count && !big; i += 3)
+                    big = TooLong(list.vertices[size_t(indices[i])], list.vertices[size_t(indices[i + 1])]) ||
+                          TooLong(list.vertices[size_t(indices[i + 1])], list.vertices[size_t(indices[i + 2])]) ||
+                          TooLong(list.vertices[size_t(indices[i + 2])], list.vertices[size_t(indices[i])]);
+                if (big) {
+                    if (m_pieces.empty()) m_pieces.assign(list.vertices.begin(), list.vertices.end());
+                    m_pieceIndices.clear();
+                    for (int i = 0; i + 2 < count; i += 3) Split(m_pieces, m_pieceIndices, indices[i], indices[i + 1], indices[i + 2], 6);
+                    vertices = &m_pieces;
+                    indices = m_pieceIndices.data();
+                    count = int(m_pieceIndices.size());
+                }
+            }
+            SDL_RenderGeometry(renderer, native, reinterpret_cast<const SDL_Vertex*>(vertices->data()), int(vertices->size()),
+                               indices, count);
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);

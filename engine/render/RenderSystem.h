@@ -74,6 +74,9 @@ public:
 
 private:
     void Submit(const DrawList& list);
+    // Textured triangles cut smaller for the software renderer (see RenderSystem.cpp).
+    std::vector<ScreenVertex> m_pieces;
+    std::vector<int> m_pieceIndices;
     bool SaveScreenshotOfDrawn(const std::string& path);
     std::unique_ptr<Window> m_window;
     DrawList m_list;
