@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BuiltAssets.h"
 #include "TempDir.h"
 #include "svg_source.h"
 #include "image_file.h"
@@ -17,10 +18,7 @@ using namespace sr::atlas;
 
 namespace {
 
-fs::path fontsDir() {
-  const char* env = std::getenv("SR_ASSETS");
-  return fs::path(env && *env ? env : SR_DEFAULT_ASSETS) / "fonts";
-}
+fs::path fontsDir() { return sr::test::BuiltAssets() / "fonts"; }
 
 // Leftmost and rightmost columns with clearly visible ink.
 int inkWidth(const Image& img) {

@@ -11,16 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuiltAssets.h"
 #include "atlas_packer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path atlasDir() {
-  const char* env = std::getenv("SR_ASSETS");
-  return fs::path(env && *env ? env : SR_DEFAULT_ASSETS) / "resources" / "Atlases";
-}
+fs::path atlasDir() { return sr::test::BuiltAssets() / "resources" / "Atlases"; }
 
 fs::path artDir() { return fs::path(SR_SOURCE_DIR) / "content" / "art"; }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "BuiltAssets.h"
+
 namespace audio_test {
 
 Decoded Decode(const std::string& path) {
@@ -139,14 +141,9 @@ double TailLevelDb(const Decoded& d) {
   return 10 * std::log10(s / double(w * d.channels));
 }
 
-std::string AssetsDir() {
-  const char* env = std::getenv("SR_ASSETS");
-  return env && *env ? env : SR_DEFAULT_ASSETS;
-}
-
 std::string ClipPath(const std::string& clipName) {
   std::string dir = clipName.find('/') == std::string::npos ? "Audios/" : "";
-  return AssetsDir() + "/resources/" + dir + clipName + ".ogg";
+  return sr::test::BuiltAssets().string() + "/resources/" + dir + clipName + ".ogg";
 }
 
 std::vector<std::string> ListedClips() {

@@ -31,8 +31,6 @@ double MeanOffset(const Decoded& d);
 // RMS of the last 250 ms, dBFS.
 double TailLevelDb(const Decoded& d);
 
-// Where the built assets are: $SR_ASSETS, else the build's default.
-std::string AssetsDir();
 // "Area Paint/pencil" -> resources/Area Paint/pencil.ogg; other clips under resources/Audios/.
 std::string ClipPath(const std::string& clipName);
 std::vector<std::string> ListedClips();  // content/audio/CLIPS.txt

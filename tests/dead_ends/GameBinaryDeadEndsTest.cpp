@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltAssets.h"
 #include "GameBinaryRun.h"
 #include "TempDir.h"
 #include "engine/render/Texture.h"
@@ -21,39 +22,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path BuiltAssets() {
-    const char* env = std::getenv("SR_ASSETS");
-    return env && *env ? fs::path(env) : fs::path(SR_DEFAULT_ASSETS);
-}
-
-// The built assets by links, the three folders that hold scenes and templates one link per
-// entry, so that one file can be replaced.
-void LinkAssets(const fs::path& to) {
-    fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(BuiltAssets())) {
-        const std::string name = entry.path().filename().string();
-        if (name == "scenes" || name == "streaming" || name == "resources") {
-            fs::create_directory(to / name);
-            for (const auto& inner : fs::directory_iterator(entry.path()))
-                fs::create_symlink(inner.path(), to / name / inner.path().filename());
-        } else {
-            fs::create_symlink(entry.path(), to / name);
-        }
-    }
-}
-
 enum class Damage { Missing, Truncated, Garbled };
 
-// Replaces (or removes) one built file by the damage given.
-void Break(const fs::path& file, Damage d) {
-    std::ifstream in(file, std::ios::binary);
+// The built assets by links, but for one file (a path inside them), damaged as given.
+void LinkBroken(const fs::path& assets, const fs::path& file, Damage d) {
+    test::LinkBuiltAssets(assets, {file});
+    std::ifstream in(test::BuiltAssets() / file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    fs::remove(file);
     if (d == Damage::Missing) return;
     if (d == Damage::Truncated) bytes.resize(bytes.size() / 3);
     if (d == Damage::Garbled)
         for (size_t i = 0; i < bytes.size(); i += 7) bytes[i] = char(bytes[i] ^ 0x5a);
-    std::ofstream(file, std::ios::binary) << bytes;
+    std::ofstream(assets / file, std::ios::binary) << bytes;
 }
 
 struct GameRun {
@@ -82,7 +62,6 @@ std::vector<Event> Events(const GameRun& run) {
 
 class DeadEnds : public ::testing::Test {
 protected:
-    void SetUp() override { LinkAssets(assets()); }
     fs::path assets() const { return m_dir / "assets"; }
 
     // The game, headless at a fixed step, with timed input and extra options.
@@ -159,7 +138,7 @@ class BrokenLogo : public DeadEnds, public ::testing::WithParamInterface<SceneCa
 // From the splash, a logo that cannot be had gives way to the title, whose Play leads on.
 TEST_P(BrokenLogo, TheSplashGoesOnToTheTitleWherePlayWorks) {
     const SceneCase& c = GetParam();
-    Break(assets() / c.file, c.damage);
+    LinkBroken(assets(), c.file, c.damage);
     const GameRun run = Play(13, TapPlay(9.5), c.bundleBuild ? "--set App._AssetType=Bundle" : "");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> order;
@@ -181,7 +160,7 @@ class BrokenSelectBus : public DeadEnds, public ::testing::WithParamInterface<Sc
 // back key quits the game as on any root screen.
 TEST_P(BrokenSelectBus, PlayComesBackToTheTitleWhoseBackKeyQuits) {
     const SceneCase& c = GetParam();
-    Break(assets() / c.file, c.damage);
+    LinkBroken(assets(), c.file, c.damage);
     std::string extra = "--scene title --screenshot 10.5:\"" + shot("back").string() + "\"";
     if (c.bundleBuild) extra += " --set App._AssetType=Bundle";
     const GameRun run = Play(14, TapPlay(3.5) + Back(11), extra);
@@ -206,7 +185,7 @@ class BrokenApp : public DeadEnds, public ::testing::WithParamInterface<SceneCas
 
 TEST_P(BrokenApp, TheGameSaysWhyAndExitsFailing) {
     const SceneCase& c = GetParam();
-    Break(assets() / c.file, c.damage);
+    LinkBroken(assets(), c.file, c.damage);
     const GameRun run = Play(5, "", c.bundleBuild ? "--set App._AssetType=Bundle" : "");
     EXPECT_EQ(run.status, 1) << "a plain failing exit, not a crash: " << run.err;
     const std::string says = c.damage == Damage::Missing ? "the resource template \"App\" is missing"

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "BuiltAssets.h"
 #include "BusFixture.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider2D.h"
@@ -146,26 +147,8 @@ TEST_F(BusScene, TheDrivingHintGoesOnceTheBusReachesIt) {
 
 // A bus whose engine clip is missing says so once and drives on in silence.
 TEST_F(BusScene, AMissingEngineClipIsOneWarningAndTheBusStillDrives) {
-    namespace fs = std::filesystem;
-    std::string assets = std::getenv("SR_ASSETS") ? std::getenv("SR_ASSETS") : SR_DEFAULT_ASSETS;
     const TempDir root("bus-assets");
-    for (const auto& top : fs::directory_iterator(assets)) {
-        if (top.path().filename() != "resources") {
-            fs::create_directory_symlink(top.path(), root / top.path().filename());
-            continue;
-        }
-        for (const auto& res : fs::directory_iterator(top.path())) {
-            fs::create_directories(root / "resources");
-            if (res.path().filename() != "Audios") {
-                fs::create_symlink(res.path(), root / "resources" / res.path().filename());
-                continue;
-            }
-            fs::create_directories(root / "resources/Audios");
-            for (const auto& clip : fs::directory_iterator(res.path()))
-                if (clip.path().stem() != "engine_drive_1")
-                    fs::create_symlink(clip.path(), root / "resources/Audios" / clip.path().filename());
-        }
-    }
+    LinkBuiltAssets(root, {"resources/Audios/engine_drive_1.ogg"});
     EngineOptions o = EngineHarness::PhysicsPaced();
     o.assetsDir = root.string();
     Start(0, 0, 0, o);
@@ -176,7 +159,7 @@ TEST_F(BusScene, AMissingEngineClipIsOneWarningAndTheBusStillDrives) {
     EXPECT_GT(X(), 5);
     EXPECT_EQ(Heard("engine_start"), 1);
     TearDown();
-    Resources::SetAssetRoot(assets);  // the root is process-wide: later tests use the real one
+    Resources::SetAssetRoot(BuiltAssets().string());  // the root is process-wide: later tests use the real one
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "BuiltAssets.h"
 #include "GameRun.h"
 
 namespace sr::e2e {
@@ -117,17 +118,10 @@ namespace {
 // A copy of the built assets in which the meadow names a victory screen and a sound that do
 // not exist: each is one clear line in the log, and the expedition still plays to its end.
 TEST(MeadowMissing, AMissingTemplateOrClipIsOneLineAndTheLevelStillPlays) {
-    const char* built = std::getenv("SR_ASSETS") ? std::getenv("SR_ASSETS") : SR_DEFAULT_ASSETS;
     GameRun run("missing");
     const fs::path assets = run.dir / "assets";
-    fs::create_directories(assets / "scenes");
-    for (const auto& entry : fs::directory_iterator(built))
-        if (entry.path().filename() == "scenes") continue;
-        else if (entry.is_directory()) fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
-        else fs::create_symlink(entry.path(), assets / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(fs::path(built) / "scenes"))
-        if (entry.path().filename() != "exp_meadow.json") fs::create_symlink(entry.path(), assets / "scenes" / entry.path().filename());
-    std::ifstream in(fs::path(built) / "scenes" / "exp_meadow.json");
+    test::LinkBuiltAssets(assets, {"scenes/exp_meadow.json"});
+    std::ifstream in(test::BuiltAssets() / "scenes" / "exp_meadow.json");
     std::stringstream text;
     text << in.rdbuf();
     std::string level = text.str();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BuiltAssets.h"
 #include "EngineHarness.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -53,17 +54,12 @@ inline void WriteSceneBundle(const fs::path& file, const std::string& scene, con
     ASSERT_EQ(zip_close(za), 0);
 }
 
-inline fs::path BuiltAssets() {
-    const char* env = std::getenv("SR_ASSETS");
-    return env && *env ? fs::path(env) : fs::path(SR_DEFAULT_ASSETS);
-}
-
 // The asset folder of one test: built resources and fonts, our own scenes and streams.
 inline fs::path MakeAssets(const fs::path& root) {
     fs::create_directories(root / "scenes");
     fs::create_directories(root / "streaming");
-    fs::create_directory_symlink(BuiltAssets() / "resources", root / "resources");
-    fs::create_directory_symlink(BuiltAssets() / "fonts", root / "fonts");
+    fs::create_directory_symlink(test::BuiltAssets() / "resources", root / "resources");
+    fs::create_directory_symlink(test::BuiltAssets() / "fonts", root / "fonts");
     fs::copy_file(fs::path(SR_SOURCE_DIR) / "content/scenes/Loading.json", root / "scenes/Loading.json");
     WriteFile(root / "scenes/alpha.json", ColourScene("alpha", "1,0,0"));
     WriteFile(root / "scenes/beta.json", ColourScene("beta", "0,0,1"));
