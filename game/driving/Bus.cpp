@@ -263,7 +263,8 @@ void Bus::OnFingerUp(const FingerEvent& e) {
     // staying braked by the finger that left) under a finger that is still pressing.
     std::optional<FingerEvent> still;
     for (const Touch& t : Gestures::touches())
-        if (t.fingerId != e.finger) still = FingerEvent{t.fingerId, t.position};
+        if (t.fingerId != e.finger && !IgnoresTouch(UIEvents::ObjectUnder(t.position)))
+            still = FingerEvent{t.fingerId, t.position};
     if (still) {
         ++m_brakeAsk;
         OnFingerDown(*still);

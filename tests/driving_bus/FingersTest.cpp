@@ -66,5 +66,30 @@ TEST_F(BusScene, AFingerLeftAloneOnTheOtherSideBrakesAsAFreshTouchWould) {
     h->Frame();
 }
 
+// A finger resting on a button is no driving finger: when the one that drove lifts, the bus
+// coasts as it would with no finger down.
+TEST_F(BusScene, AFingerLeftOnAButtonDoesNotKeepTheBusDriving) {
+    Start(0);
+    Vec3 at = bus->transform().position() + Vec3{-3, 3, 0};
+    auto made = h->Spawn(R"({"entities": [{"id": 1, "name": "Button", "tag": "UI", "transform": {"position": [)" +
+                         std::to_string(at.x) + ", " + std::to_string(at.y) +
+                         R"(, 0]}, "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [1.5, 1.5]}]}]})");
+    ASSERT_FALSE(made.empty());
+    made[0]->transform().SetParent(&Camera::main()->transform(), true);  // it stays on screen, as buttons do
+    h->Frame();
+    Vec2 held = BesideBus(250);
+    Press(held, 0);
+    h->Seconds(0.5);
+    ASSERT_EQ(bus->_BusState(), Bus::BusState::Forword);
+    Vec2 button = ScreenOf(made[0]->transform().position());
+    Press(button, 1);
+    h->Seconds(0.3);
+    Lift(held, 0);
+    h->Frame();
+    EXPECT_EQ(bus->_BusState(), Bus::BusState::Idle);
+    Lift(button, 1);
+    h->Frame();
+}
+
 }  // namespace
 }  // namespace sr::test
