@@ -12,8 +12,9 @@
 //  - the allocator's deferred work is counted at every size: glibc keeps small freed blocks in
 //    fast bins and merges them all at once when a block of 64 KB or more is next freed or asked
 //    for. Left alone, a tear-down of 8k things (whose 64 KB child list is freed last) pays for
-//    merging all its own frees inside the timed window and one of 4k does not (the next, untimed,
-//    build pays), which reads as a 2.6x step at 8k; the window starts and ends with that merge done instead;
+//    merging all its own frees inside the timed window and one of 4k does not (the next,
+//    untimed, build pays), which reads as a 2.6x step at 8k. So the window starts and ends with
+//    that merge done;
 //  - each size takes the fastest of its rounds (interference only adds), and the median is
 //    reported beside it so a spread shows.
 // Counters: "ms_8k" fastest time at 8k, "med_8k" its median, "x_8k" = ms_8k / ms_4k, "worst_x"
