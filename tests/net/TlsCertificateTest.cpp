@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -55,47 +54,6 @@ bool Accepts(uint16_t port) {
     close(fd);
     return ok;
 }
-
-TEST(TlsCertificate, UnsignedCertificateIsRefused) {
-    const TempDir dir("tls");
-    const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout '" + key +
-                             "' -out '" + cert + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(make.c_str()), 0) << "the openssl tool is installed by scripts/setup";
-
-    const uint16_t port = FreePort();
-    const std::string accept = "127.0.0.1:" + std::to_string(port);
-    std::vector<std::string> args = {"openssl", "s_server", "-quiet", "-www", "-accept", accept, "-cert", cert, "-key", key};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t io;
-    posix_spawn_file_actions_init(&io);
-    posix_spawn_file_actions_addopen(&io, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
-    pid_t server = 0;
-    ASSERT_EQ(posix_spawnp(&server, "openssl", &io, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&io);
-
-    auto end = Clock::now() + std::chrono::seconds(10);
-    while (!Accepts(port) && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(Accepts(port)) << "s_server did not start";
-
-    auto req = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/");
-    end = Clock::now() + std::chrono::seconds(10);
-    while (!req->isDone() && Clock::now() < end) {
-        JobQueue::Deliver();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-
-    ASSERT_TRUE(req->isDone());
-    EXPECT_NE(req->error().find("certificate"), std::string::npos) << req->error();
-    EXPECT_TRUE(req->bytes().empty());
-}
-
 
 // s_server -HTTP answers "GET /name" with the file ./name as a whole HTTP response.
 class TlsFiles {
@@ -149,6 +107,16 @@ std::shared_ptr<WebRequest> Fetch(const std::string& url, const std::string& tru
 }
 
 std::string Redirect(const std::string& to) { return "HTTP/1.0 302 Found\r\nLocation: " + to + "\r\nContent-Length: 0\r\n\r\n"; }
+
+TEST(TlsCertificate, UnsignedCertificateIsRefused) {
+    TlsFiles tls;
+    tls.Put("ok", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+    ASSERT_TRUE(tls.Start()) << "openssl s_server did not start (scripts/setup installs the openssl tool)";
+    auto req = Fetch(tls.Url("ok"), "");  // the system's authorities only
+    ASSERT_TRUE(req->isDone());
+    EXPECT_NE(req->error().find("certificate"), std::string::npos) << req->error();
+    EXPECT_TRUE(req->bytes().empty());
+}
 
 TEST(TlsRedirects, HttpsFollowsHttpsButNeverFallsBackToPlainHttp) {
     sr::test::LocalHttpServer plain;
