@@ -38,10 +38,14 @@ TEST_F(StationScene, ARiderThatFallsWhileEveryCloudIsTakenComesBackInTheBus) {
     EXPECT_EQ(back->_DinoState(), Dino::DinoState::CarInIdle);
     EXPECT_EQ(back->_Station.get(), station());
     EXPECT_TRUE(back->entity().activeInHierarchy());
-    // And it is a passenger like any other: taken out and put back in.
-    Drag(back->entity(), driverSeat._DinoPos->transform().position());
+    // And it is a passenger like any other: picked up and put in another seat.
+    Platform* was = back->SelfPlatform.get();
+    Platform& other = *bus->_Seats.at(was == bus->_Seats.at(1).get() ? 2 : 1);
+    ASSERT_TRUE(other.IsFree());
+    Drag(back->entity(), other._DinoPos->transform().position() + Vec3{0, 0.2f, 0});
     h->Seconds(1.5);
     EXPECT_EQ(DinosWithId(id), 1);
+    EXPECT_EQ(other._Dino.get(), back) << "it could be dragged";
 }
 
 }  // namespace
