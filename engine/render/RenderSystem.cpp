@@ -46,11 +46,12 @@ void SwapRedBlue(const uint32_t* __restrict in, uint32_t* __restrict out, size_t
     }
 }
 
-// SDL's software renderer maps a texture onto a triangle in fixed point that runs out of
-// precision on big triangles: from about 900 pixels across it samples rows and columns that
-// are not the triangle's. Textured triangles go to it cut into pieces no wider or taller than
-// this. Whether an edge is cut depends on that edge alone, so two triangles sharing it cut
-// it alike and no crack opens between them.
+// SDL's software renderer draws big textured shapes from the wrong pixels: from about 900
+// pixels across, both its triangle mapping and its copy of a pair of triangles taken for a
+// rectangle sample rows and columns that are not the shape's. A batch with a textured
+// triangle wider or taller than this goes to it cut into pieces no bigger. Whether an edge is
+// cut depends on that edge alone, so two triangles sharing it cut it alike and no crack
+// opens between them.
 constexpr float kSoftwareSpan = 256;
 
 bool TooLong(const ScreenVertex& a, const ScreenVertex& b) {
@@ -64,6 +65,14 @@ int Midpoint(std::vector<ScreenVertex>& v, int i, int j) {
                  {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b), mid(a.color.a, b.color.a)},
                  (a.u + b.u) * 0.5f, (a.v + b.v) * 0.5f});
     return int(v.size()) - 1;
+}
+
+bool HasLongEdge(const std::vector<ScreenVertex>& v, const int* indices, int count) {
+    for (int i = 0; i + 2 < count; i += 3) {
+        const ScreenVertex &a = v[size_t(indices[i])], &b = v[size_t(indices[i + 1])], &c = v[size_t(indices[i + 2])];
+        if (TooLong(a, b) || TooLong(b, c) || TooLong(c, a)) return true;
+    }
+    return false;
 }
 
 void Split(std::vector<ScreenVertex>& v, std::vector<int>& out, int a, int b, int c, int depth) {
@@ -318,7 +327,6 @@ void RenderSystem::Submit(const DrawList& list) {
     for (const DrawBatch& b : list.batches)
         if (b.texture) Upload(*b.texture);
     const bool software = m_window->backend() == Window::Backend::Software;
-    m_pieces.clear();
     int sw = 0, sh = 0;
     SDL_GetRendererOutputSize(renderer, &sw, &sh);
     auto fullScreen = [&](const CameraPass& p) { return p.x <= 0 && p.y <= 0 && p.x + p.w >= sw && p.y + p.h >= sh; };
@@ -357,20 +365,20 @@ void RenderSystem::Submit(const DrawList& list) {
             const std::vector<ScreenVertex>* vertices = &list.vertices;
             const int* indices = list.indices.data() + b.firstIndex;
             int count = b.indexCount;
-            if (software && native) {
-                bool big = false;
-                for (int i = 0; i + 2 < count && !big; i += 3)
-                    big = TooLong(list.vertices[size_t(indices[i])], list.vertices[size_t(indices[i + 1])]) ||
-                          TooLong(list.vertices[size_t(indices[i + 1])], list.vertices[size_t(indices[i + 2])]) ||
-                          TooLong(list.vertices[size_t(indices[i + 2])], list.vertices[size_t(indices[i])]);
-                if (big) {
-                    if (m_pieces.empty()) m_pieces.assign(list.vertices.begin(), list.vertices.end());
-                    m_pieceIndices.clear();
-                    for (int i = 0; i + 2 < count; i += 3) Split(m_pieces, m_pieceIndices, indices[i], indices[i + 1], indices[i + 2], 6);
-                    vertices = &m_pieces;
-                    indices = m_pieceIndices.data();
-                    count = int(m_pieceIndices.size());
-                }
+            if (software && native && HasLongEdge(list.vertices, indices, count)) {
+                m_pieces.assign(list.vertices.begin(), list.vertices.end());
+                m_pieceIndices.clear();
+                for (int i = 0; i + 2 < count; i += 3)
+                    Split(m_pieces, m_pieceIndices, indices[i], indices[i + 1], indices[i + 2], 6);
+                // Each piece on vertices of its own: SDL then never takes two of them for a
+                // rectangle to copy, a path that goes wrong at these sizes too.
+                m_flat.clear();
+                for (int k : m_pieceIndices) m_flat.push_back(m_pieces[size_t(k)]);
+                m_flatIndices.resize(m_flat.size());
+                for (size_t k = 0; k < m_flat.size(); ++k) m_flatIndices[k] = int(k);
+                vertices = &m_flat;
+                indices = m_flatIndices.data();
+                count = int(m_flatIndices.size());
             }
             SDL_RenderGeometry(renderer, native, reinterpret_cast<const SDL_Vertex*>(vertices->data()), int(vertices->size()),
                                indices, count);

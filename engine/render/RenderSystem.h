@@ -77,6 +77,8 @@ private:
     // Textured triangles cut smaller for the software renderer (see RenderSystem.cpp).
     std::vector<ScreenVertex> m_pieces;
     std::vector<int> m_pieceIndices;
+    std::vector<ScreenVertex> m_flat;
+    std::vector<int> m_flatIndices;
     bool SaveScreenshotOfDrawn(const std::string& path);
     std::unique_ptr<Window> m_window;
     DrawList m_list;
