@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,6 +126,36 @@ inline void RunScaling(benchmark::State& state, Scaling s) {
             state.counters["mean_x"] = std::pow(best.back() / best.front(), 1.0 / doublings);
         }
     }
+}
+
+// A reference for the machine, with no engine code: N groups of blocks of the given sizes,
+// each block read and freed, newest group first as a scene's tear-down goes. Its steps are the
+// memory system's and the allocator's: where it grows faster than 2x, so does any path that
+// touches that much memory per item once.
+inline void MemoryReference(benchmark::State& state, std::vector<size_t> groupSizes) {
+    std::vector<char*> blocks;
+    volatile char sink = 0;
+    RunScaling(state, {.setup =
+                           [&](int n) {
+                               blocks.clear();
+                               for (int i = 0; i < n; ++i)
+                                   for (size_t b : groupSizes) {
+                                       char* p = static_cast<char*>(std::malloc(b));
+                                       std::memset(p, 1, b);
+                                       blocks.push_back(p);
+                                   }
+                           },
+                       .timed =
+                           [&](int) {
+                               char x = 0;
+                               for (size_t i = blocks.size(); i-- > 0;) {
+                                   x = char(x + blocks[i][0]);
+                                   std::free(blocks[i]);
+                               }
+                               sink = x;
+                               blocks.clear();
+                           },
+                       .reset = [] {}});
 }
 
 }  // namespace sr::bench

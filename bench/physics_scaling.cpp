@@ -3,8 +3,6 @@
 // benchmark times one path over all N (method and counters: ScalingSeries.h).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,36 +122,10 @@ static void BM_DisableEnablePool(benchmark::State& state) {
 }
 BENCHMARK(BM_DisableEnablePool)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// No engine code: a reference for the machine. N groups of blocks the size of those a body
-// with a collider takes (entity, components, their lists, Box2D's body, fixture, shape and
-// proxy: about 1.5 KB), each block read and freed, newest group first as a clear goes. Its
-// steps are the memory system's: where this one grows faster than 2x, so does every path above
-// that touches each body once.
+// No engine code: the blocks a body with a collider takes (entity, components, their lists,
+// Box2D's body, fixture, shape and proxy: about 1.5 KB), read and freed (ScalingSeries.h).
 static void BM_MemoryReference(benchmark::State& state) {
-    constexpr size_t kBlocks[] = {320, 32, 192, 32, 256, 32, 192, 96, 160, 64};
-    std::vector<char*> blocks;
-    volatile char sink = 0;
-    RunScaling(state, {.setup =
-                           [&](int n) {
-                               blocks.clear();
-                               for (int i = 0; i < n; ++i)
-                                   for (size_t b : kBlocks) {
-                                       char* p = static_cast<char*>(std::malloc(b));
-                                       std::memset(p, 1, b);
-                                       blocks.push_back(p);
-                                   }
-                           },
-                       .timed =
-                           [&](int) {
-                               char x = 0;
-                               for (size_t i = blocks.size(); i-- > 0;) {
-                                   x = char(x + blocks[i][0]);
-                                   std::free(blocks[i]);
-                               }
-                               sink = x;
-                               blocks.clear();
-                           },
-                       .reset = [] {}});
+    MemoryReference(state, {320, 32, 192, 32, 256, 32, 192, 96, 160, 64});
 }
 BENCHMARK(BM_MemoryReference)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

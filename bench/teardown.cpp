@@ -110,4 +110,9 @@ static void BM_DestroySpritesInOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_DestroySpritesInOrder)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// No engine code: the blocks a sprite entity takes (entity, its component list, the sprite
+// renderer), read and freed (ScalingSeries.h).
+static void BM_MemoryReference(benchmark::State& state) { MemoryReference(state, {320, 32, 368}); }
+BENCHMARK(BM_MemoryReference)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace sr::bench

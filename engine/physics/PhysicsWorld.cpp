@@ -109,6 +109,7 @@ void PhysicsWorld::ForgetComponents() {
 
 void PhysicsWorld::SceneTearDown(bool everything) {
     if (m_inStep || m_dispatching) return;  // a hook is using the world: piece by piece
+    if (m_bodies.empty() && m_colliders.empty() && m_joints.empty()) return;
     if (!everything) {
         for (Rigidbody2D* rb : m_bodies)
             if (rb->entity().persistent()) return;
