@@ -526,23 +526,23 @@ Routine Dino::IE_AutoSelectSeat() {
         co_return;
     }
     const auto& seats = _Bus->_Seats;
-    float dist[3] = {100, 101, 102};
+    // Every seat is a candidate (buses with more than three seats have them all in reach); a
+    // seat that is not free keeps a default distance of 100 + its place.
+    std::vector<float> dist(std::max<size_t>(seats.size(), 3));
+    for (size_t i = 0; i < dist.size(); ++i) dist[i] = 100 + float(i);
     Vec3 here = transform().position();
-    for (size_t i = 0; i < 3 && i < seats.size(); ++i)
+    for (size_t i = 0; i < seats.size(); ++i)
         if (seats[i] && seats[i]->IsFree()) {
             // Measured to the point the dinosaur would sit on: seat entities may all share the bus's origin.
             Entity& point = seats[i]->_DinoPos ? *seats[i]->_DinoPos : seats[i]->entity();
             dist[i] = Distance2D(here, point.transform().position());
         }
-    size_t chosen;
-    // Ties go to the later seat; a hair's difference in the arithmetic is a tie.
+    // The nearest; ties go to the later seat; a hair's difference in the arithmetic is a tie.
     constexpr float kTie = 1e-3f;
-    if (dist[0] < dist[1] - kTie && dist[0] < dist[2] - kTie) {
-        chosen = 0;
-        _Bus->ChangeDriverPos(_DinoID);
-    } else {
-        chosen = dist[1] < dist[2] - kTie ? 1 : 2;
-    }
+    size_t chosen = 0;
+    for (size_t i = 1; i < dist.size(); ++i)
+        if (dist[i] < dist[chosen] + kTie) chosen = i;
+    if (chosen == 0) _Bus->ChangeDriverPos(_DinoID);
     Platform* seat = chosen < seats.size() ? seats[chosen].get() : nullptr;
     if (!seat || !seat->_DinoPos) {
         JumpOut(DinoType::Person);
