@@ -2,6 +2,7 @@
 // cloud to come back on, it comes back in a free seat of the bus.
 #include "StationFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sr::test {
@@ -18,12 +19,27 @@ TEST_F(StationScene, ARiderThatFallsWhileEveryCloudIsTakenComesBackInTheBus) {
     Ref<Dino> driver = driverSeat._Dino;
     ASSERT_TRUE(driver);
     const int id = driver->_DinoID;
-    // Far from every seat it could hop back into (the seat choice looks at the first three).
-    Vec3 far = bus->_Body->transform().position() + Vec3{-4.2f, -0.3f, 0};
-    for (size_t i = 0; i < 3; ++i) {
-        Vec3 seat = bus->_Seats.at(i)->_DinoPos->transform().position();
-        ASSERT_GT(std::hypot(far.x - seat.x, far.y - seat.y), 3.f) << "seat " << i;
-    }
+    // Out of reach of every seat it could hop back into, and still on the screen.
+    auto reachOfSeats = [&](Vec3 p) {
+        float nearest = 1e9f;
+        for (const Ref<Platform>& s : bus->_Seats) {
+            Vec3 q = s->_DinoPos->transform().position();
+            nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+        }
+        return nearest;
+    };
+    Vec3 far;
+    bool found = false;
+    for (float dx = -5.f; dx <= 5.f && !found; dx += 0.1f)
+        for (float dy : {-0.3f, -0.8f, -1.2f, 0.4f}) {
+            far = bus->_Body->transform().position() + Vec3{dx, dy, 0};
+            Vec3 v = Camera::main()->WorldToViewportPoint(far);
+            if (v.x > 0.02f && v.x < 0.98f && v.y > 0.02f && v.y < 0.98f && reachOfSeats(far) > 3.1f) {
+                found = true;
+                break;
+            }
+        }
+    ASSERT_TRUE(found) << "no place on the screen out of every seat's reach";
     Drag(driver->entity(), far);
     h->Frames(2);
     ASSERT_TRUE(driver);
