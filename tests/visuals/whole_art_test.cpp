@@ -59,7 +59,7 @@ TEST(WholeArt, TheVictoryPicturesAreWhole) {
     for (const auto& [name, sprite] : atlas->sprites) EXPECT_EQ(OpaqueEdges(*sprite), "") << "victory/" << name;
 }
 
-TEST(WholeArt, SceneryStandsOnTheGroundButIsNotCutElsewhere) {
+TEST(WholeArt, SceneryAndSignsStandOnTheGroundButAreNotCutElsewhere) {
     EngineHarness h;
     // Things planted in the ground may run out of their picture at the bottom only.
     const std::pair<const char*, const char*> cases[] = {
@@ -68,6 +68,7 @@ TEST(WholeArt, SceneryStandsOnTheGroundButIsNotCutElsewhere) {
         {"meadow/tree", "bottom"},        {"meadow/bus_stop", "bottom"},     {"meadow/lolly_0", "bottom"},
         {"meadow/tuft", "bottom"},        {"meadow/bush", "bottom"},         {"meadow/cloud", ""},
         {"meadow/sun", ""},               {"meadow/boost_pad", ""},
+        {"title/title_sign_en", ""},      {"logo/logo_cn", ""},              // hang from a nail on top
     };
     for (auto [name, allowed] : cases) {
         auto sprite = Atlas::FindSprite(name);
