@@ -77,5 +77,18 @@ TEST(WholeArt, SceneryAndSignsStandOnTheGroundButAreNotCutElsewhere) {
     }
 }
 
+TEST(WholeArt, TheSoftGlowFadesToNothingBeforeItsEdge) {
+    EngineHarness h;
+    auto glow = Atlas::FindSprite("ui/soft_particle");
+    ASSERT_NE(glow, nullptr);
+    const Texture& t = *glow->texture;
+    int lit = 0;
+    for (int i = 0; i < glow->w; ++i)
+        for (int y : {0, glow->h - 1}) lit += t.GetPixel32(glow->x + i, t.height() - 1 - (glow->y + y)).a > 0;
+    for (int i = 0; i < glow->h; ++i)
+        for (int x : {0, glow->w - 1}) lit += t.GetPixel32(glow->x + x, t.height() - 1 - (glow->y + i)).a > 0;
+    EXPECT_EQ(lit, 0) << "edge pixels with some light (the victory glow scales it 30 times)";
+}
+
 }  // namespace
 }  // namespace sr::test
