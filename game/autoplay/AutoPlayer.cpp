@@ -123,8 +123,10 @@ void AutoPlayer::PollEvents() {
     m_lastLook = now;
     Sight s = Look();
     // A glance that recognises nothing (a fade, a frame between scenes) changes nothing; only
-    // a second and a half of it does.
-    if (s.place == Place::Unknown && m_place != Place::Unknown) {
+    // a second and a half of it does. Nor does the player act on it: the place it keeps has
+    // none of its pictures in this sight (no bus, no buttons).
+    const bool recognised = s.place != Place::Unknown;
+    if (!recognised && m_place != Place::Unknown) {
         if (m_unknownSince < 0) m_unknownSince = now;
         if (now - m_unknownSince < 1.5) s.place = m_place;
     } else {
@@ -144,7 +146,7 @@ void AutoPlayer::PollEvents() {
         if (s.place != Place::Unknown) Step("see");
     }
     WatchScroll(s);
-    if (!Busy()) {
+    if (recognised && !Busy()) {
         switch (s.place) {
             case Place::Title: Title(s); break;
             case Place::BusSelection: BusSelection(s); break;
