@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
@@ -50,7 +51,10 @@ bool Engine::Init(const EngineOptions& options) {
     m_exitCode = 0;
     m_pauseReasons = 0;
     Time::Reset();
+    // Unseeded runs must differ from one another: the source's built-in start would give every
+    // start of the game the same draws (the same sums behind the grown-ups' gate, in the same places).
     if (options.seeded) Random::Seed(options.seed);
+    else Random::Seed((uint64_t(std::random_device{}()) << 32) ^ std::random_device{}());
     if (!options.assetsDir.empty()) Resources::SetAssetRoot(options.assetsDir);
     if (!options.identity.application.empty())
         Settings::SetApplication(options.identity.organisation, options.identity.application);

@@ -25,6 +25,7 @@ protected:
         o.lang = lang;
         o.width = width;
         o.height = height;
+        o.seeded = m_seeded;
         Boot(o);
         Configure();
         m_scene = std::string(R"({"entities":[
@@ -77,6 +78,7 @@ protected:
     // The same scene again: another start of the screen.
     void Reload() { h->LoadScene(m_scene); }
     std::string m_scene;
+    bool m_seeded = true;  // false: the engine's start seeds the random source as a player's run does
 };
 
 }  // namespace sr::test
