@@ -1,0 +1,85 @@
+// The grown-ups' copies of the paintings: the newest fifty kept, whole pictures only, and the
+// outline laid over the painting as the screen shows it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "EngineHarness.h"
+#include "engine/render/Texture.h"
+#include "game/paint/PaintingArchive.h"
+
+namespace sr::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Archive : public ::testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    static std::vector<uint8_t> Picture(int shade) {
+        std::vector<uint8_t> rgba(8 * 4 * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            rgba[i] = uint8_t(shade);
+            rgba[i + 1] = uint8_t(255 - shade);
+            rgba[i + 2] = 7;
+            rgba[i + 3] = 255;
+        }
+        return rgba;
+    }
+    static int ShadeOf(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto tex = Texture::Decode(bytes, path);
+        return tex && tex->width() == 8 && tex->height() == 4 ? tex->GetPixel32(3, 2).r : -1;
+    }
+    EngineHarness h;
+    std::string folder = (fs::temp_directory_path() / ("sr_paintings_" + std::to_string(::getpid()))).string();
+};
+
+TEST_F(Archive, TheNewestFiftyAreKeptWholeAndLeftOversOfABrokenWriteAreNeverPictures) {
+    fs::create_directories(folder);
+    std::ofstream(fs::path(folder) / "painting-19990101-000000-000-00.png.part") << "half a picture";
+    std::ofstream(fs::path(folder) / "notes.txt") << "a parent's own file";
+    std::vector<std::string> saved;
+    for (int i = 0; i < 53; ++i) {
+        saved.push_back(PaintingArchive::Save(Picture(i), 8, 4, folder));
+        ASSERT_FALSE(saved.back().empty()) << i;
+    }
+    std::ofstream(saved.back() + ".part") << "a write that never finished";
+
+    const std::vector<std::string> kept = PaintingArchive::List(folder);
+    ASSERT_EQ(kept.size(), PaintingArchive::kKept);
+    EXPECT_EQ(kept, std::vector<std::string>(saved.begin() + 3, saved.end())) << "the oldest three went, in order";
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(fs::exists(saved[size_t(i)])) << i;
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ShadeOf(kept[i]), int(i) + 3) << kept[i];
+    EXPECT_FALSE(fs::exists(fs::path(folder) / "painting-19990101-000000-000-00.png.part"));
+    EXPECT_TRUE(fs::exists(fs::path(folder) / "notes.txt"));
+}
+
+TEST(ArchiveCompose, TheOutlineIsLaidOverThePaintingWithItsAlpha) {
+    struct Case {
+        std::array<uint8_t, 4> under, over, out;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {10, 20, 30, 255}, {10, 20, 30, 255}},         // outline beyond the canvas shows
+        {{100, 100, 100, 255}, {10, 20, 30, 255}, {10, 20, 30, 255}},  // opaque outline covers
+        {{100, 100, 100, 255}, {200, 0, 0, 128}, {150, 50, 50, 255}},  // half over opaque
+        {{100, 100, 100, 255}, {9, 9, 9, 0}, {100, 100, 100, 255}},    // nothing over
+        {{0, 0, 0, 0}, {200, 0, 0, 128}, {200, 0, 0, 128}},            // half over nothing
+        {{40, 50, 60, 0}, {1, 2, 3, 0}, {40, 50, 60, 0}},              // nothing over nothing
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> under(c.under.begin(), c.under.end());
+        PaintingArchive::Compose(under, c.over);
+        EXPECT_EQ(under, std::vector<uint8_t>(c.out.begin(), c.out.end()))
+            << int(c.under[3]) << " under " << int(c.over[3]);
+    }
+}
+
+}  // namespace
+}  // namespace sr::test
