@@ -47,6 +47,21 @@ TEST_F(GateAsSeen, OnlyTheButtonThatReadsAsTheShownSumLetsTheGrownUpThrough) {
     }
 }
 
+TEST_F(GateAsSeen, APassedGateTakesNoMoreTapsAndOpensItsLinkOnce) {
+    Open();
+    int ran = 0;
+    NumLockView* v = Make([&] { ++ran; });
+    ASSERT_NE(v, nullptr);
+    Entity& right = *v->_Anses[size_t(v->m_TrueAnsID)];
+    Entity& wrong = *v->_Anses[size_t((v->m_TrueAnsID + 1) % 3)];
+    Tap(right);
+    Tap(right);  // an eager second tap while the answer flies
+    Tap(wrong);
+    h->Seconds(0.7);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(Scene::Get().FindObjectsOfType<NumLockView>().empty());
+}
+
 // A fresh process starts from the same built-in source state every time; the engine has to
 // seed it unless a run asks for a fixed seed, or every start asks the same first sums with the
 // right answer at the same place (and a child learns where to tap).
