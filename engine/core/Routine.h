@@ -71,7 +71,10 @@ private:
 };
 
 // --- awaitables ---
+// The waits built from one value have constructors: WaitForSeconds(t) must also compile where
+// parenthesised aggregate initialisation does not (the mobile toolchains' clang).
 struct WaitForSeconds {
+    explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
@@ -79,12 +82,14 @@ struct WaitForSeconds {
 };
 // Resumes once game time reaches an absolute value (delayed calls use it).
 struct WaitUntilGameTime {
+    explicit WaitUntilGameTime(double t) : time(t) {}
     double time;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
@@ -107,6 +112,7 @@ struct FixedStep {
 };
 // Resumes on the first frame (after Update) on which the predicate holds.
 struct Until {
+    explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate && predicate(); }
     void await_suspend(Routine::Handle h);

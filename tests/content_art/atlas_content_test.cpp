@@ -109,8 +109,9 @@ TEST_F(BuiltAtlases, RegionsLieInsideApartFromEachOtherWithPivotsInRangeAndPixel
       EXPECT_GT(opaque, 0) << id << " is empty";
       // The padding repeats the edge, so filtering at the border never picks up a neighbour.
       int seams = 0;
+      const auto& image = a.image;  // a structured binding cannot be captured by every compiler
       auto same = [&](int x0, int y0, int x1, int y1) {
-        seams += std::memcmp(a.image.pixel(x0, y0), a.image.pixel(x1, y1), 4) != 0;
+        seams += std::memcmp(image.pixel(x0, y0), image.pixel(x1, y1), 4) != 0;
       };
       if (b.x >= pad && b.y >= pad && b.x + b.w + pad <= a.image.width && b.y + b.h + pad <= a.image.height) {
         for (int x = b.x; x < b.x + b.w; ++x) same(x, b.y - pad, x, b.y), same(x, b.y + b.h - 1 + pad, x, b.y + b.h - 1);
