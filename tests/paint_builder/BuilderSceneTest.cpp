@@ -122,6 +122,29 @@ TEST_F(Builder, EachVisitPaintsAFreshCopyAndTheLastPaintedTextureReachesTheGameD
     EXPECT_EQ(App::MgrData()._BusBodyTex, second);
 }
 
+// Each of the six buses comes to the conveyor as its own model: a fresh canvas of its design's
+// size that a stroke paints, the outline over it, and a driver at the wheel.
+TEST_F(Builder, EveryBusHasItsOwnPaintableModelAndDriver) {
+    for (int bus = 0; bus < 6; ++bus) {
+        SCOPED_TRACE("bus " + std::to_string(bus));
+        Leave();
+        Enter(bus);
+        EXPECT_EQ(b->_CarModel->entity().name, "BusModel" + std::to_string(bus));
+        ASSERT_TRUE(b->_CarModel->m_Design);
+        auto canvas = b->_AreaPaint->GetPaintTexture();
+        ASSERT_TRUE(canvas);
+        EXPECT_NE(canvas, b->_CarModel->m_Design);
+        EXPECT_EQ(canvas->width(), b->_CarModel->m_Design->width());
+        EXPECT_EQ(canvas->height(), b->_CarModel->m_Design->height());
+        EXPECT_TRUE(b->_CarModel->_Outline && b->_CarModel->_Outline->sprite());
+        EXPECT_TRUE(b->_CarModel->m_SkeletonAni) << "no driver";
+        EXPECT_EQ(Canvas(), Design());
+        PaintStroke();
+        EXPECT_NE(Canvas(), Design());
+        EXPECT_TRUE(b->_CarModel->Painted());
+    }
+}
+
 TEST_F(Builder, ThePaintedBodyRidesOnTheExpeditionsBus) {
     PaintStroke();
     auto canvas = b->_AreaPaint->GetPaintTexture();
@@ -335,6 +358,18 @@ TEST_F(Builder, AStickerDroppedOffTheBusGoesHomeAndChangesNothing) {
     ASSERT_NE(sticker, nullptr);
     const Vec3 home = sticker->transform().localPosition();
     const auto before = Canvas();
+    // The driver cheers, with one of the greeting's voices, for a sticker that lands only.
+    auto cheers = [&] {
+        int n = 0;
+        for (const auto& l : h->TraceEvents("animation")) n += l.find("\"zhujiaokaixin\"") != std::string::npos;
+        return n;
+    };
+    auto voices = [&] {
+        int n = 0;
+        for (const auto& l : h->TraceEvents("sound")) n += l.find("\"clip\":\"m_aha_") != std::string::npos;
+        return n;
+    };
+    const int greeted = voices();
     // Dragged to empty floor and let go.
     Vec2 a = Px(sticker->transform().position()), z = Px({2.5f, -2.8f, 0});
     h->Down(0, a.x, a.y);
@@ -351,6 +386,8 @@ TEST_F(Builder, AStickerDroppedOffTheBusGoesHomeAndChangesNothing) {
     EXPECT_LT(Vec3::Distance(sticker->transform().localPosition(), home), 1e-3f);
     EXPECT_NEAR(sticker->transform().localScale().x, 0.7f, 1e-3);
     EXPECT_EQ(Heard("sticker_pullup"), 0);
+    EXPECT_EQ(cheers(), 0);
+    EXPECT_EQ(voices(), greeted);
     // Onto the body it is stamped there, and it still comes home.
     Vec3 target = b->_CarModel->_Body->transform().position() + Vec3{-0.6f, -0.35f, 0};
     a = Px(sticker->transform().position());
@@ -367,6 +404,8 @@ TEST_F(Builder, AStickerDroppedOffTheBusGoesHomeAndChangesNothing) {
     h->Seconds(0.6);
     EXPECT_NE(Canvas(), before);
     EXPECT_EQ(Heard("sticker_pullup"), 1);
+    EXPECT_EQ(cheers(), 1);
+    EXPECT_EQ(voices(), greeted + 1);
     EXPECT_EQ(b->_AreaPaint->_DrawMode(), AreaPaint::DrawMode::Paster);
     EXPECT_FALSE(b->_AreaPaint->m_AutoPaster);
     EXPECT_LT(Vec3::Distance(sticker->transform().localPosition(), home), 1e-3f);
