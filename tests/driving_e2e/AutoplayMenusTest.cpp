@@ -1,6 +1,8 @@
 // The demo player through the menus: from the title it taps play and picks the bus it was
 // told to, by touches alone.
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "GameRun.h"
 
@@ -50,6 +52,48 @@ TEST(AutoplayMenus, TheWholeRoadFromTheTitleThroughTheBuilderAndTheMeadowBackHom
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "stuck"), 0) << run.dir;
     EXPECT_EQ(steps.back(), "done");
     EXPECT_TRUE(run.Logs("error").empty()) << run.Logs("error").front();
+}
+
+}  // namespace
+}  // namespace sr::e2e
+
+namespace sr::e2e {
+namespace {
+
+// Told nothing, the player taps a bus chosen by the seed (the same seed, the same bus) and an
+// expedition that the selection shows.
+TEST(AutoplayMenus, UntoldItPicksTheBusByTheSeedAndAnExpeditionOnScreen) {
+    std::map<int, std::string> busOf;
+    for (int seed : {1, 2, 3, 4, 5, 6, 7, 8, 1}) {
+        GameRun run("pick-" + std::to_string(seed));
+        ASSERT_EQ(run.Run("--seed " + std::to_string(seed) + " --scene selectbus --quit-after 12 --autoplay"), 0)
+            << run.command;
+        const TraceLine* tap = nullptr;
+        for (const auto* l : run.Events("autoplay"))
+            if (l->Field("step") == "tap bus") tap = l;
+        ASSERT_NE(tap, nullptr) << run.dir;
+        const std::string bus = tap->Field("bus");
+        bool horn = false;
+        for (const auto* l : run.Events("sound")) horn |= l->Field("clip") == "bus_tap_" + bus;
+        EXPECT_TRUE(horn) << "the selection heard the tap on bus " << bus << "; " << run.dir;
+        if (busOf.count(seed)) {
+            EXPECT_EQ(busOf[seed], bus) << "seed " << seed;
+        }
+        busOf[seed] = bus;
+    }
+    std::set<std::string> buses;
+    for (const auto& [seed, bus] : busOf) buses.insert(bus);
+    EXPECT_GE(buses.size(), 3u) << "eight seeds, one bus";
+
+    GameRun run("pick-exp");
+    ASSERT_EQ(run.Run("--seed 5 --scene select_exp --quit-after 8 --autoplay"), 0) << run.command;
+    const TraceLine* tap = nullptr;
+    for (const auto* l : run.Events("autoplay"))
+        if (l->Field("step") == "tap expedition") tap = l;
+    ASSERT_NE(tap, nullptr) << run.dir;
+    EXPECT_EQ(tap->Field("exp"), "exp_meadow");
+    auto scenes = run.Scenes();
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "exp_meadow"), scenes.end()) << run.dir;
 }
 
 }  // namespace
