@@ -89,5 +89,28 @@ TEST_P(GameBinaryFlow, PlayGoesThroughLoadingUnderTheWhiteFade) {
 INSTANTIATE_TEST_SUITE_P(Builds, GameBinaryFlow, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Bundle" : "Resource"; });
 
+// The splash, the logo and the title are root screens: the back key there quits the game at
+// once, as the platform expects of a root screen (from the start: splash, logo at about 4 s,
+// title at about 8 s).
+TEST(GameBinaryBackKey, QuitsTheGameFromEachRootScreen) {
+    struct Press {
+        double at;
+        const char* screen;
+    };
+    for (const Press p : {Press{2, "splash"}, Press{6, "logo"}, Press{11, "title"}}) {
+        const TempDir dir("binary-back");
+        std::ofstream(dir / "input.jsonl") << R"({"t":)" << p.at << R"(,"type":"back"})" "\n";
+        const std::vector<nlohmann::json> trace = test::RunGameBinary(dir, 20, "");
+        std::string last;
+        double quit = -1;
+        for (const nlohmann::json& line : trace) {
+            if (line.value("event", "") == "scene") last = line.value("name", "");
+            if (line.value("event", "") == "quit") quit = line.value("t", 0.0);
+        }
+        EXPECT_EQ(last, p.screen) << "the back key at " << p.at << " s";
+        EXPECT_NEAR(quit, p.at, 0.05) << p.screen << ": the back key quit, not the clock";
+    }
+}
+
 }  // namespace
 }  // namespace sr
