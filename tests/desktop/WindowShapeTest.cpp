@@ -5,7 +5,11 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "BuiltAssets.h"
+#include "Run.h"
 #include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -84,6 +88,60 @@ TEST_F(WindowShape, ADamagedRememberedSizeIsIgnored) {
         EXPECT_EQ(ww, 640) << bad;
         EXPECT_EQ(wh, 480) << bad;
     }
+}
+
+// A full-screen game hides the mouse pointer once it rests, and shows it again when it moves;
+// a window keeps it (SDL's own cursor state, which the platform's pointer follows).
+TEST_F(WindowShape, AnIdlePointerHidesInFullScreenOnly) {
+    Window w;
+    ASSERT_TRUE(w.Open(m_options));
+    w.PollEvents([](const InputEvent&) {});
+    SDL_Delay(3100);
+    w.PollEvents([](const InputEvent&) {});
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "a window keeps its pointer";
+
+    w.ToggleFullscreen();
+    w.PollEvents([](const InputEvent&) {});
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "not hidden the moment full screen begins";
+    SDL_Delay(3100);
+    w.PollEvents([](const InputEvent&) {});
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "hidden after three seconds at rest";
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(w.sdlWindow()));
+    motion.motion.x = 10;
+    motion.motion.y = 10;
+    SDL_PushEvent(&motion);
+    w.PollEvents([](const InputEvent&) {});
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "a moving mouse brings it back";
+    w.Close();
+}
+
+// The game binary in a real window (SDL's off-screen video driver) sets its icon from the
+// built assets; without the icon it still runs and says which file it missed.
+TEST(GameWindow, TheIconComesFromTheAssetsAndIsMissedAloud) {
+    const TempDir dir("window-icon");
+    auto run = [&](const fs::path& assets) {
+        const fs::path trace = dir / "trace.jsonl";
+        desktop::RunResult r = desktop::RunCommand(
+            "SDL_VIDEODRIVER=offscreen " + desktop::Quote(SR_GAME_BINARY) + " --step 0.0166667 --quit-after 0.5 --assets " +
+            desktop::Quote(assets.string()) + " --prefs " + desktop::Quote((dir / "prefs").string()) + " --trace " +
+            desktop::Quote(trace.string()));
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::ifstream in(trace);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string whole = run(test::BuiltAssets());
+    EXPECT_NE(whole.find(R"("event":"quit")"), std::string::npos) << whole;
+    EXPECT_EQ(whole.find("no icon"), std::string::npos) << whole;
+
+    test::LinkBuiltAssets(dir / "assets", {"icons/sunnyroad.png"});
+    const std::string without = run(dir / "assets");
+    EXPECT_NE(without.find("Window: no icon at " + (dir / "assets" / "icons" / "sunnyroad.png").string()), std::string::npos)
+        << without;
 }
 
 }  // namespace
