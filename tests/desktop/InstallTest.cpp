@@ -65,5 +65,46 @@ TEST(Install, GivesAValidRunnableTreeThatCanBeMoved) {
     EXPECT_NE(ReadAll(trace).find(R"("event":"scene","name":"title")"), std::string::npos) << "reaches the title";
 }
 
+// cpack makes a .deb (under /usr, with the libraries it needs as dependencies) and a .tar.gz
+// (one folder); each tree, unpacked anywhere, runs and finds its own assets.
+TEST(Package, ADebAndATarballWhoseTreesRunWhereTheyAreUnpacked) {
+    const TempDir dir("package");
+    const std::string cpack = (fs::path(SR_CMAKE).parent_path() / "cpack").string();
+    RunResult made = RunCommand("cd " + Quote(SR_BUILD_DIR) + " && " + Quote(cpack) + " -B " + Quote((dir / "out").string()));
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::string base = std::string("sunnyroad-") + SR_VERSION + "-";
+    fs::path deb, tarball;
+    for (const auto& entry : fs::directory_iterator(dir / "out")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(std::string("sunnyroad_") + SR_VERSION + "_", 0) == 0 && entry.path().extension() == ".deb") deb = entry.path();
+        if (name.rfind(base, 0) == 0 && name.size() > 7 && name.substr(name.size() - 7) == ".tar.gz") tarball = entry.path();
+    }
+    ASSERT_FALSE(deb.empty()) << made.out;
+    ASSERT_FALSE(tarball.empty()) << made.out;
+
+    RunResult depends = RunCommand("dpkg-deb -f " + Quote(deb.string()) + " Depends");
+    EXPECT_EQ(depends.status, 0) << depends.out;
+    for (const char* library : {"libsdl2-2.0-0", "libbox2d", "libopenal1", "libcurl4", "libzip4"})
+        EXPECT_NE(depends.out.find(library), std::string::npos) << library << " in " << depends.out;
+
+    // Started from the root folder with no hint where the build is, as a user would.
+    auto runs = [&](const fs::path& tree) {
+        RunResult r = RunCommand("cd / && env -u SR_ASSETS " + Quote((tree / "bin" / "sunnyroad").string()) +
+                                 " --headless --step 0.0166667 --quit-after 0.5 --prefs " + Quote((dir / "prefs").string()));
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find("Assets from " + (tree / "share" / "sunnyroad").string()), std::string::npos) << r.out;
+        EXPECT_TRUE(fs::exists(tree / "share" / "applications" / (std::string(kAppId) + ".desktop"))) << tree;
+        EXPECT_TRUE(fs::exists(tree / "share" / "sunnyroad" / "screenshots" / "title.png")) << tree;
+    };
+    RunResult unpackDeb = RunCommand("dpkg-deb -x " + Quote(deb.string()) + " " + Quote((dir / "deb").string()));
+    ASSERT_EQ(unpackDeb.status, 0) << unpackDeb.out;
+    runs(dir / "deb" / "usr");
+    fs::create_directories(dir / "tar");
+    RunResult unpackTar = RunCommand("tar -xzf " + Quote(tarball.string()) + " -C " + Quote((dir / "tar").string()));
+    ASSERT_EQ(unpackTar.status, 0) << unpackTar.out;
+    const std::string folder = tarball.filename().string().substr(0, tarball.filename().string().size() - 7);
+    runs(dir / "tar" / folder);
+}
+
 }  // namespace
 }  // namespace sr::desktop
