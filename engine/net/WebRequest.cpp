@@ -98,6 +98,16 @@ const SchemeRule* RuleFor(std::string_view url) {
 
 bool HasAllowedScheme(std::string_view url) { return RuleFor(url) != nullptr; }
 
+// The same table as libcurl's list of the schemes a transfer may use at all.
+const char* AllowedSchemes() {
+    static const std::string list = [] {
+        std::string s;
+        for (const SchemeRule& r : kSchemes) s += (s.empty() ? "" : ",") + std::string(r.scheme);
+        return s;
+    }();
+    return list.c_str();
+}
+
 // The whole transfer, on a worker. A multi handle polled in short turns lets a cancelled
 // transfer stop (and close its connection) at once.
 void Run(WebRequest::Transfer& t, const JobContext& job) {
@@ -117,7 +127,7 @@ void Run(WebRequest::Transfer& t, const JobContext& job) {
     }
     curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
     const SchemeRule* rule = RuleFor(t.url);  // checked before the job started
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, AllowedSchemes());
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, rule && *rule->redirects ? rule->redirects : "https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, rule && *rule->redirects ? 1L : 0L);
     if (!t.options.trustedCertificates.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t.options.trustedCertificates.c_str());
