@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "GameTest.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -353,6 +354,10 @@ TEST_F(Builder, AStickerDroppedOffTheBusGoesHomeAndChangesNothing) {
     b->_BuilderMode(Mode::Paster);
     h->Seconds(1.0);
     Paster* sticker = nullptr;
+    std::set<std::shared_ptr<Texture>> pictures;  // a tray of at least 12 different stickers
+    for (Paster* s : Scene::Get().FindObjectsOfType<Paster>()) pictures.insert(s->_Texture);
+    pictures.erase(nullptr);
+    EXPECT_GE(pictures.size(), 12u);
     for (Paster* s : Scene::Get().FindObjectsOfType<Paster>())
         if (s->entity().name == "Sticker_heart") sticker = s;
     ASSERT_NE(sticker, nullptr);
