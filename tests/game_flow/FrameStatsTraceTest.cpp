@@ -1,11 +1,13 @@
 // --frame-stats on the game binary: one "frame_stats" line for each scene as it ends (before
 // the next one's "scene" line) and one at quit, whose frames add up to the run's, with
-// ordered percentiles; without the option there are none.
+// ordered percentiles; without the option there are none. A windowed run also prints the frame
+// rate it showed at quit.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,16 +28,25 @@ std::string Text(const std::string& line, const std::string& key) {
     return nlohmann::json::parse(line).value(key, std::string());
 }
 
-std::vector<std::string> RunGame(const fs::path& dir, bool stats) {
+std::vector<std::string> RunGame(const fs::path& dir, bool stats, bool windowed = false, const char* quitAfter = "6") {
     std::ostringstream cmd;
-    cmd << '"' << SR_GAME_BINARY << "\" --headless --step 0.0166667 --seed 2 --quit-after 6"
-        << " --prefs \"" << (dir / "prefs").string() << "\" --trace \"" << (dir / "trace.jsonl").string() << "\""
+    // SDL's off-screen video driver gives a real window and renderer without a display.
+    if (windowed) cmd << "SDL_VIDEODRIVER=offscreen ";
+    cmd << '"' << SR_GAME_BINARY << '"' << (windowed ? "" : " --headless") << " --step 0.0166667 --seed 2 --quit-after "
+        << quitAfter << " --prefs \"" << (dir / "prefs").string() << "\" --trace \"" << (dir / "trace.jsonl").string() << "\""
         << (stats ? " --frame-stats" : "") << " > \"" << (dir / "out.txt").string() << "\" 2>&1";
     EXPECT_EQ(std::system(cmd.str().c_str()), 0) << cmd.str();
     std::vector<std::string> lines;
     std::ifstream in(dir / "trace.jsonl");
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+std::string Printed(const fs::path& dir) {
+    std::ifstream in(dir / "out.txt");
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
 }
 
 TEST(FrameStatsTrace, OneLinePerSceneAsItEndsAndAtQuit) {
@@ -71,6 +82,25 @@ TEST(FrameStatsTrace, OneLinePerSceneAsItEndsAndAtQuit) {
 
     const TempDir without("frame-stats-off");
     for (const std::string& l : RunGame(without, false)) EXPECT_EQ(l.find("frame_stats"), std::string::npos) << l;
+    EXPECT_EQ(Printed(dir).find("Frame rate shown"), std::string::npos) << "a headless run shows no frames";
+}
+
+TEST(FrameStatsTrace, AWindowedRunPrintsTheFrameRateItShowedAtQuit) {
+    const TempDir dir("frame-stats-windowed");
+    int64_t frames = 0;
+    for (const std::string& l : RunGame(dir, true, true, "1"))
+        if (l.find("\"event\":\"frame_stats\"") != std::string::npos) frames += int64_t(Number(l, "frames"));
+    EXPECT_EQ(frames, 60);
+    const std::string out = Printed(dir);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(Frame rate shown: ([0-9.]+) frames a second \(([0-9]+) frames in ([0-9.]+) s\))")))
+        << out;
+    EXPECT_GT(std::stod(m[1]), 0);
+    EXPECT_EQ(std::stoll(m[2]), frames) << "every frame of the run was presented";
+
+    const TempDir without("frame-stats-windowed-off");
+    RunGame(without, false, true, "1");
+    EXPECT_EQ(Printed(without).find("Frame rate shown"), std::string::npos) << Printed(without);
 }
 
 }  // namespace
