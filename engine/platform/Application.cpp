@@ -7,6 +7,8 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/window/Window.h"
 
 namespace sr {
 
@@ -63,7 +65,10 @@ void Application::targetFrameRate(int fps) { g_targetFrameRate = fps > 0 ? fps :
 
 namespace {
 
-// Holds a windowed run to the target frame rate by sleeping out the rest of each frame.
+// Holds a real-time windowed run to a frame rate by sleeping out the rest of each frame: the
+// target frame rate where one is set (phones), else the display's rate once presenting is seen
+// not to wait for the display (no vsync, or a driver that grants it and does not wait), so the
+// loop never spins a whole core drawing frames nobody sees.
 class FramePacer final : public EngineSystem {
 public:
     const char* name() const override { return "frame pacer"; }
@@ -71,19 +76,39 @@ public:
     void EndFrame() override {
         const EngineOptions& o = Engine::Get().options();
         uint64_t now = SDL_GetPerformanceCounter();
-        int fps = g_targetFrameRate;
-        if (fps > 0 && !o.headless && o.step <= 0 && m_last) {
+        if (!o.headless && o.step <= 0 && m_last) {
             double freq = double(SDL_GetPerformanceFrequency());
             double elapsed = double(now - m_last) / freq;
-            double wait = 1.0 / fps - elapsed;
-            if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
-            now = SDL_GetPerformanceCounter();
+            int fps = g_targetFrameRate > 0 ? g_targetFrameRate : DisplayRate(elapsed);
+            double wait = fps > 0 ? 1.0 / fps - elapsed : 0;
+            if (wait > 0.001) {
+                SDL_Delay(Uint32(wait * 1000));
+                now = SDL_GetPerformanceCounter();
+            }
         }
         m_last = now;
     }
 
 private:
+    // The display's rate once presenting is known not to pace the loop; 0 until then.
+    int DisplayRate(double frameSeconds) {
+        RenderSystem* render = RenderSystem::Get();
+        if (!render || !render->hasWindow()) return 0;
+        const Window& window = render->window();
+        if (!m_unpaced) {
+            // A vsynced frame lasts the display's interval; a run of very short ones was not held.
+            m_quickFrames = frameSeconds < 0.25 / window.refreshRate() ? m_quickFrames + 1 : 0;
+            m_unpaced = !window.presentWaits() || m_quickFrames >= 30;
+            if (m_unpaced)
+                Log::Info("Frames are held to " + std::to_string(window.refreshRate()) +
+                          " a second: presenting does not wait for the display");
+        }
+        return m_unpaced ? window.refreshRate() : 0;
+    }
+
     uint64_t m_last = 0;
+    int m_quickFrames = 0;
+    bool m_unpaced = false;
 };
 
 }  // namespace

@@ -38,6 +38,7 @@ public:
     void Shutdown() override;
 
     Window& window() { return *m_window; }
+    bool hasWindow() const { return m_window != nullptr; }
 
     // The CPU half of a frame: cull, sort, project and batch for every camera.
     static void BuildFrame(DrawList& out, int screenW, int screenH);

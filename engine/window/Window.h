@@ -42,6 +42,10 @@ public:
     bool hasRenderer() const { return m_renderer != nullptr; }
     // The pixel format used for textures on this backend (an SDL_PixelFormatEnum).
     uint32_t textureFormat() const { return m_textureFormat; }
+    // Whether presenting is meant to wait for the display (vsync granted), and the display's
+    // refresh rate (60 where it cannot be read).
+    bool presentWaits() const { return m_presentWaits; }
+    int refreshRate() const { return m_refreshRate; }
 
 private:
     bool OpenHeadless(const EngineOptions& options);
@@ -62,6 +66,8 @@ private:
     bool m_headless = false, m_fullscreen = false, m_ownsVideo = false, m_ownsEvents = false;
     int m_width = 0, m_height = 0;
     uint32_t m_textureFormat = 0;
+    bool m_presentWaits = false;
+    int m_refreshRate = 60;
     bool m_mouseDown = false;
     float m_mouseX = 0, m_mouseY = 0;  // where the held mouse button was last seen
     void Pause(PauseReason reason, const std::function<void(const InputEvent&)>& input);

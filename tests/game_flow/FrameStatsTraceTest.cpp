@@ -1,7 +1,7 @@
 // --frame-stats on the game binary: one "frame_stats" line for each scene as it ends (before
 // the next one's "scene" line) and one at quit, whose frames add up to the run's, with
 // ordered percentiles; without the option there are none. A windowed run also prints the frame
-// rate it showed at quit.
+// rate it showed at quit, and one whose presenting does not wait for the display is held to its rate.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,11 +28,13 @@ std::string Text(const std::string& line, const std::string& key) {
     return nlohmann::json::parse(line).value(key, std::string());
 }
 
-std::vector<std::string> RunGame(const fs::path& dir, bool stats, bool windowed = false, const char* quitAfter = "6") {
+std::vector<std::string> RunGame(const fs::path& dir, bool stats, bool windowed = false, const char* quitAfter = "6",
+                                 bool realTime = false) {
     std::ostringstream cmd;
     // SDL's off-screen video driver gives a real window and renderer without a display.
     if (windowed) cmd << "SDL_VIDEODRIVER=offscreen ";
-    cmd << '"' << SR_GAME_BINARY << '"' << (windowed ? "" : " --headless") << " --step 0.0166667 --seed 2 --quit-after "
+    cmd << '"' << SR_GAME_BINARY << '"' << (windowed ? "" : " --headless") << (realTime ? "" : " --step 0.0166667")
+        << " --seed 2 --quit-after "
         << quitAfter << " --prefs \"" << (dir / "prefs").string() << "\" --trace \"" << (dir / "trace.jsonl").string() << "\""
         << (stats ? " --frame-stats" : "") << " > \"" << (dir / "out.txt").string() << "\" 2>&1";
     EXPECT_EQ(std::system(cmd.str().c_str()), 0) << cmd.str();
@@ -101,6 +103,20 @@ TEST(FrameStatsTrace, AWindowedRunPrintsTheFrameRateItShowedAtQuit) {
     const TempDir without("frame-stats-windowed-off");
     RunGame(without, false, true, "1");
     EXPECT_EQ(Printed(without).find("Frame rate shown"), std::string::npos) << Printed(without);
+}
+
+// The off-screen driver grants vsync and never waits, as some desktop drivers do: unheld, the
+// loop drew about 97,000 frames a second on one core.
+TEST(FrameStatsTrace, AWindowWhosePresentingDoesNotWaitIsHeldToTheDisplaysRate) {
+    const TempDir dir("frame-stats-paced");
+    RunGame(dir, true, true, "2", true);
+    const std::string out = Printed(dir);
+    EXPECT_NE(out.find("Frames are held to"), std::string::npos) << out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(Frame rate shown: [0-9.]+ frames a second \(([0-9]+) frames in)"))) << out;
+    // Two seconds at the display's rate (60 where the driver names none), after the few quick
+    // frames that show presenting does not wait; a slower machine shows fewer.
+    EXPECT_LT(std::stoll(m[1]), 2 * 60 + 30 + 30) << out;
 }
 
 }  // namespace
