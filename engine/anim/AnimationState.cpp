@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 
 namespace sr {
 
@@ -39,15 +40,15 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
     auto e = Make(track, name, loop);
     if (!e) return nullptr;
     Track& t = TrackAt(track);
-    std::vector<Notice> notices;
+    Scratch<Notice> notices;
     // Whatever was queued belonged to the old plan.
     for (auto& q : t.queue) {
         q->m_ended = true;
-        notices.push_back({Notice::End, q});
+        notices->push_back({Notice::End, q});
     }
     t.queue.clear();
-    Begin(t, e, notices);
-    Deliver(notices);
+    Begin(t, e, *notices);
+    Deliver(*notices);
     return e;
 }
 
@@ -59,9 +60,9 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_
     e->m_delay = delay;
     const std::shared_ptr<TrackEntry>& before = t.queue.empty() ? t.current : t.queue.back();
     if (!before) {
-        std::vector<Notice> notices;
-        Begin(t, e, notices);
-        Deliver(notices);
+        Scratch<Notice> notices;
+        Begin(t, e, *notices);
+        Deliver(*notices);
         return e;
     }
     float d = before->duration();
@@ -85,18 +86,18 @@ void AnimationState::ClearTrack(int track) {
     ++m_changes;
     if (track < 0 || size_t(track) >= m_tracks.size()) return;
     Track& t = m_tracks[size_t(track)];
-    std::vector<Notice> notices;
+    Scratch<Notice> notices;
     for (auto& q : t.queue) {
         q->m_ended = true;
-        notices.push_back({Notice::End, q});
+        notices->push_back({Notice::End, q});
     }
     t.queue.clear();
     if (t.current) {
         t.current->m_ended = true;
-        notices.push_back({Notice::End, t.current});
+        notices->push_back({Notice::End, t.current});
         t.current.reset();
     }
-    Deliver(notices);
+    Deliver(*notices);
 }
 
 void AnimationState::ClearTracks() {
@@ -183,7 +184,7 @@ void AnimationState::Advance(const std::shared_ptr<TrackEntry>& self, float from
 void AnimationState::Update(float delta) {
     ++m_changes;
     delta *= timeScale;
-    std::vector<Notice> notices;
+    Scratch<Notice> notices;  // its own list: a handler may re-enter (Scratch)
     for (Track& t : m_tracks) {
         if (!t.current) continue;
         TrackEntry& e = *t.current;
@@ -192,18 +193,18 @@ void AnimationState::Update(float delta) {
         e.m_time += step;
         t.mixTime += step;
         // The first update also fires events keyed at time 0.
-        Advance(t.current, before, e.m_time, notices);
+        Advance(t.current, before, e.m_time, *notices);
         while (!t.queue.empty() && t.current->m_time >= t.queue.front()->m_startAt) {
             auto next = t.queue.front();
             t.queue.pop_front();
             float overflow = t.current->m_time - next->m_startAt;
-            Begin(t, next, notices);
+            Begin(t, next, *notices);
             next->m_time = overflow;
             t.mixTime = overflow;
-            Advance(next, 0, overflow, notices);
+            Advance(next, 0, overflow, *notices);
         }
     }
-    Deliver(notices);
+    Deliver(*notices);
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {

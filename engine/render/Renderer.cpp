@@ -6,6 +6,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/render/RenderSystem.h"
 
 namespace sr {
@@ -37,10 +38,10 @@ void Renderer::SetVisible(bool visible) {
     if (visible == m_visible) return;
     m_visible = visible;
     // Components may be added or removed by a handler: walk a snapshot of live ones.
-    std::vector<Ref<Component>> targets;
+    Scratch<Ref<Component>> targets;
     for (const auto& c : entity().components())
-        if (!c->destroyed()) targets.emplace_back(c.get());
-    for (auto& ref : targets) {
+        if (!c->destroyed()) targets->emplace_back(c.get());
+    for (auto& ref : *targets) {
         Component* c = ref.get();
         if (!c || c->destroyed() || !c->enabled()) continue;
         if (visible)

@@ -193,6 +193,25 @@ TEST_F(SkeletonState, AListenerMaySwitchAnimationsFromACompletion) {
     EXPECT_EQ(state->GetCurrent(0)->name(), "hold");
 }
 
+TEST_F(SkeletonState, AListenerStartingAnAnimationMidDeliveryLosesNoNotice) {
+    // The nested start is told at once; the rest of the outer update's notices follow in order.
+    std::vector<std::string> heard;
+    EngineHarness::Keep(state->onStart.Connect([&](TrackEntry& e) { heard.push_back("start:" + e.name()); }));
+    EngineHarness::Keep(state->onComplete.Connect([&](TrackEntry& e) { heard.push_back("complete:" + e.name()); }));
+    EngineHarness::Keep(state->onEnd.Connect([&](TrackEntry& e) { heard.push_back("end:" + e.name()); }));
+    EngineHarness::Keep(state->onEvent.Connect([&](TrackEntry&, const AnimationEvent& ev) {
+        heard.push_back(ev.name);
+        if (ev.name == "AE_Start") state->AddAnimation(1, "idle", true, 0);
+    }));
+    state->SetAnimation(0, "grab", false);
+    state->AddAnimation(0, "swing", false, 0);
+    heard.clear();
+    Step(1.2f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"AE_Start", "start:idle", "AE_PlayAudio", "complete:grab", "end:grab",
+                                               "start:swing"}));
+    EXPECT_EQ(state->GetCurrent(1)->name(), "idle");
+}
+
 TEST_F(SkeletonState, ANewAnimationCrossFadesFromThePoseShown) {
     state->SetMix("swing", "idle", 0.2f);
     state->SetAnimation(0, "swing", false);
