@@ -5,6 +5,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Box2DBridge.h"
@@ -23,6 +24,8 @@ PhysicsWorld* g_current = nullptr;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 }  // namespace
+
+static_assert(b2_maxManifoldPoints <= 2, "PhysicsWorld::Event holds at most two contact points");
 
 struct PhysicsWorld::Listener final : b2ContactListener {
     PhysicsWorld& w;
@@ -205,18 +208,19 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
     ListRemove(m_colliders, c);
     if (m_manualNow.empty()) return;
     // Overlaps found by the kinematic pass have no Box2D contact to end them.
-    std::vector<uint64_t> ended;
+    Scratch<uint64_t> ended;
     for (uint64_t k : m_manualNow) {
         auto it = m_pairs.find(k);
-        if (it != m_pairs.end() && (it->second.a == &c || it->second.b == &c)) ended.push_back(k);
+        if (it != m_pairs.end() && (it->second.a == &c || it->second.b == &c)) ended->push_back(k);
     }
-    for (uint64_t k : ended) {
+    for (uint64_t k : *ended) {
         m_manualNow.erase(k);
-        Pair& p = m_pairs[k];
-        Collider2D* a = p.a.get();
-        Collider2D* b = p.b.get();
+        auto it = m_pairs.find(k);
+        if (it == m_pairs.end()) continue;
+        Collider2D* a = it->second.a.get();
+        Collider2D* b = it->second.b.get();
         if (a && b) Touch(nullptr, *a, *b, false, true);
-        else m_pairs.erase(k);
+        else EndPair(it);
     }
 }
 
@@ -225,10 +229,34 @@ void PhysicsWorld::RemoveJoint(Joint2D& j) { ListRemove(m_joints, j); }
 
 // --- contacts ---
 
+PhysicsWorld::Pair& PhysicsWorld::StartPair(uint64_t key) {
+    if (auto it = m_pairs.find(key); it != m_pairs.end()) return it->second;
+    if (m_sparePairs.empty()) {
+        // A new record: room for every record to be spare at once, so ending one never allocates.
+        size_t records = m_pairs.size() + 1;
+        if (m_sparePairs.capacity() < records) m_sparePairs.reserve(2 * records);
+        return m_pairs[key];
+    }
+    Pairs::node_type node = std::move(m_sparePairs.back());
+    m_sparePairs.pop_back();
+    node.key() = key;
+    return m_pairs.insert(std::move(node)).position->second;
+}
+
+void PhysicsWorld::EndPair(Pairs::iterator it) {
+    Pairs::node_type node = m_pairs.extract(it);
+    Pair& p = node.mapped();
+    std::vector<b2Contact*> contacts = std::move(p.contacts);  // keeps its capacity
+    contacts.clear();
+    p = Pair{};
+    p.contacts = std::move(contacts);
+    m_sparePairs.push_back(std::move(node));
+}
+
 void PhysicsWorld::Touch(b2Contact* contact, Collider2D& a, Collider2D& b, bool begin, bool manual) {
     uint64_t key = Key(a, b);
     if (begin) {
-        Pair& p = m_pairs[key];
+        Pair& p = StartPair(key);
         if (!p.a) {
             bool aFirst = a.Id().index < b.Id().index;
             p.a = aFirst ? &a : &b;
@@ -240,7 +268,7 @@ void PhysicsWorld::Touch(b2Contact* contact, Collider2D& a, Collider2D& b, bool 
         p.touching = true;
         p.trigger = a.isTrigger || b.isTrigger;
         p.enteredStep = m_step;
-        Event e{key, Phase::Enter, p.trigger, p.a, p.b, {}, {}, {}};
+        Event e{.key = key, .phase = Phase::Enter, .trigger = p.trigger, .a = p.a, .b = p.b};
         Snapshot(e, contact);
         m_events.push_back(std::move(e));
         return;
@@ -251,13 +279,13 @@ void PhysicsWorld::Touch(b2Contact* contact, Collider2D& a, Collider2D& b, bool 
     if (manual) p.manual = false;
     else std::erase(p.contacts, contact);
     if (!p.touching || !p.contacts.empty() || p.manual) return;
-    Event e{key, Phase::Exit, p.trigger, p.a, p.b, {}, {}, {}};
+    Event e{.key = key, .phase = Phase::Exit, .trigger = p.trigger, .a = p.a, .b = p.b};
     Snapshot(e, nullptr);
     m_events.push_back(std::move(e));
-    m_pairs.erase(it);
+    EndPair(it);
 }
 
-static Vec2 BodyVelocity(const Collider2D* c, const std::vector<ContactPoint2D>& pts) {
+static Vec2 BodyVelocity(const Collider2D* c, std::span<const ContactPoint2D> pts) {
     if (!c) return {};
     Rigidbody2D* rb = c->attachedRigidbody();
     if (!rb) return {};
@@ -272,11 +300,11 @@ void PhysicsWorld::Snapshot(Event& e, b2Contact* c) const {
         // Box2D's normal runs from fixture A to B; ours from b towards a.
         bool flip = ColliderOf(c->GetFixtureA()) == a;
         Vec2 n = FromB2(wm.normal) * (flip ? -1.f : 1.f);
-        for (int i = 0; i < c->GetManifold()->pointCount; ++i)
-            e.points.push_back({FromB2(wm.points[i]), n, wm.separations[i]});
+        e.pointCount = uint8_t(c->GetManifold()->pointCount);
+        for (int i = 0; i < e.pointCount; ++i) e.points[size_t(i)] = {FromB2(wm.points[i]), n, wm.separations[i]};
     }
-    e.velocityA = BodyVelocity(a, e.points);
-    e.velocityB = BodyVelocity(e.b.get(), e.points);
+    e.velocityA = BodyVelocity(a, e.Points());
+    e.velocityB = BodyVelocity(e.b.get(), e.Points());
 }
 
 void PhysicsWorld::Flush() {
@@ -314,7 +342,7 @@ void PhysicsWorld::Dispatch() {
         m_stay.trigger = p.trigger;
         m_stay.a = p.a;
         m_stay.b = p.b;
-        m_stay.points.clear();
+        m_stay.pointCount = 0;
         if (!p.trigger && !p.contacts.empty()) Snapshot(m_stay, p.contacts.front());
         else Snapshot(m_stay, nullptr);
         Raise(m_stay);
@@ -377,17 +405,17 @@ void PhysicsWorld::Send(Collider2D& self, Collider2D& other, const Event& e, boo
         col->rigidbody = other.attachedRigidbody();
         col->otherRigidbody = selfBody;
         col->entity = &other.entity();
-        col->contacts.assign(e.points.begin(), e.points.end());
+        col->contacts.assign(e.Points().begin(), e.Points().end());
         if (!selfIsA)
             for (ContactPoint2D& c : col->contacts) c.normal = -c.normal;
         col->relativeVelocity = selfIsA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
     }
     for (Entity* target : targets) {
         if (!target) continue;
-        m_targets.clear();
+        Scratch<Ref<Component>> hearers;
         for (const auto& c : target->components())
-            if (c->hooks() & kHookContacts2D) m_targets.emplace_back(c.get());
-        for (const Ref<Component>& r : m_targets) {
+            if (c->hooks() & kHookContacts2D) hearers->emplace_back(c.get());
+        for (const Ref<Component>& r : *hearers) {
             Component* c = r.get();
             if (!c || !c->isActiveAndEnabled() || !otherRef || !selfRef) continue;
             if (e.trigger) {
@@ -459,7 +487,7 @@ void PhysicsWorld::KinematicTriggers() {
         Collider2D* a = it->second.a.get();
         Collider2D* b = it->second.b.get();
         if (a && b) Touch(nullptr, *a, *b, false, true);
-        else m_pairs.erase(it);
+        else EndPair(it);
     }
     m_manualNow = std::move(now);
 }

@@ -3,8 +3,10 @@
 // entities into their bodies, steps the world, writes poses back, and then raises contact
 // and trigger enter, stay and exit on the components of both entities. During the step
 // contacts are only recorded; handles are checked again before anything is called.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -89,14 +91,17 @@ private:
         bool touching = false;
         uint32_t enteredStep = 0;          // no stay in the step it started
     };
+    using Pairs = std::unordered_map<uint64_t, Pair>;
     enum class Phase : uint8_t { Enter, Stay, Exit };
     struct Event {
-        uint64_t key;
-        Phase phase;
-        bool trigger;
+        uint64_t key = 0;
+        Phase phase = Phase::Enter;
+        bool trigger = false;
         Ref<Collider2D> a, b;
-        std::vector<ContactPoint2D> points;  // normals point from b towards a
-        Vec2 velocityA, velocityB;
+        std::array<ContactPoint2D, 2> points{};  // Box2D's most manifold points; normals from b towards a
+        uint8_t pointCount = 0;
+        Vec2 velocityA{}, velocityB{};
+        std::span<const ContactPoint2D> Points() const { return {points.data(), pointCount}; }
     };
     static uint64_t Key(const Collider2D& a, const Collider2D& b);
     // Bodies, colliders and joints keep their index in these lists, so removal is a swap with
@@ -117,6 +122,10 @@ private:
         item.m_listIndex = -1;
     }
     void Touch(b2Contact* contact, Collider2D& a, Collider2D& b, bool begin, bool manual);
+    // Pair records are kept when their contact ends and reused for the next one that starts,
+    // so contacts coming and going allocate nothing once the world has seen its busiest step.
+    Pair& StartPair(uint64_t key);
+    void EndPair(Pairs::iterator it);
     void SyncIn();
     void SyncOut();
     void KinematicTriggers();
@@ -141,7 +150,8 @@ private:
     uint32_t m_layerMask[32];
     Connection m_settingsListener;
     std::unordered_set<uint64_t> m_ignored;
-    std::unordered_map<uint64_t, Pair> m_pairs;
+    Pairs m_pairs;
+    std::vector<Pairs::node_type> m_sparePairs;
     std::vector<Event> m_events;
     std::vector<Rigidbody2D*> m_bodies;
     std::vector<Collider2D*> m_colliders;
@@ -155,7 +165,6 @@ private:
     std::vector<uint64_t> m_stayKeys;
     Event m_stay{};
     Collision2D m_collision;
-    std::vector<Ref<Component>> m_targets;
     std::vector<std::pair<Collider2D*, Collider2D*>> m_found;
     std::vector<Collider2D*> m_rebuild;
     std::vector<Joint2D*> m_jointScratch;

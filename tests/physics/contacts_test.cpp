@@ -250,6 +250,35 @@ TEST_F(Contacts, KinematicBodiesNoticeStaticAndKinematicTriggers) {
     EXPECT_EQ(sl->Count("TX:dino"), 2);
 }
 
+TEST_F(Contacts, EachContactStartsAfreshAfterOthersHaveEnded) {
+    // Twice through a trigger zone onto the ground, lifted off in between: every contact is
+    // told once, to the right pair, with points and stays only where it is a collision.
+    Entity* ground = Ground();
+    Entity* zone = Make("zone", {0, 2});
+    Box(zone, {4, 0.5f}, true);
+    Entity* ball = Make("ball", {0, 4});
+    Body(ball);
+    Circle(ball, 0.5f);
+    auto* bl = ball->AddComponent<ContactLog>();
+    for (int drop = 1; drop <= 2; ++drop) {
+        Steps(100);
+        EXPECT_EQ(bl->Count("TE:zone"), drop);
+        EXPECT_EQ(bl->Count("TX:zone"), drop);
+        ASSERT_EQ(bl->Count("CE:ground"), drop);
+        const Collision2D& hit = bl->collisions.back();
+        EXPECT_EQ(hit.entity, ground);
+        ASSERT_GE(hit.contactCount(), 1);
+        EXPECT_NEAR(hit.contacts[0].normal.y, 1, 1e-3);
+        int stays = bl->Count("CS:ground");
+        Steps(2);
+        EXPECT_EQ(bl->Count("CS:ground"), stays + 2);
+        ball->transform().position({0, 4, 0});
+        Steps(1);
+        EXPECT_EQ(bl->Count("CX:ground"), drop);
+    }
+    EXPECT_EQ(bl->Count("CE:zone") + bl->Count("TE:ground") + bl->Count("TS:ground"), 0);
+}
+
 TEST_F(Contacts, TwoRelaysOnOneEntityBothHear) {
     Entity* ground = Ground();
     auto* a = ground->AddComponent<ContactLog>();
