@@ -2,7 +2,11 @@
 // row's parallax, the UI root and its anchors, the skeleton passengers), with nothing captured:
 // the cost every automated run and every test pays per frame. BM_SelectBusFrame reports it,
 // "allocs_per_frame", the heap allocations a steady frame makes (every operator new counts),
-// and the p50 and p99 of the same frames measured as --frame-stats does (FrameStats);
+// and the p50 and p99 of the same frames measured as --frame-stats does (FrameStats), with the
+// contacts that began in those frames. BM_ContactAllocs, BM_AnimationNoticeAllocs and
+// BM_VisibilityAllocs drive the events such a frame meets (contacts beginning and ending,
+// animation loops completing and firing events, renderers turning visible), one kind each, and
+// report the allocations per event;
 // BM_FixedWorkload is a fixed arithmetic loop, so "frame / fixed workload" compares runs on
 // machines of different speed or load. BM_ScreenshotWrite writes that scene's drawn frame as the
 // engine's screenshots do; BM_ScreenshotWriteDefaultLevel as SDL_image does (the default zlib
@@ -47,8 +51,15 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 #include <filesystem>
 
 #include "EngineHarness.h"
+#include "engine/anim/AnimationState.h"
 #include "engine/app/FrameStats.h"
+#include "engine/core/Json.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -61,9 +72,12 @@ static void BM_SelectBusFrame(benchmark::State& state) {
     auto h = std::make_unique<EngineHarness>();
     Scene::Get().LoadScene("selectbus");
     h->Seconds(3);  // the buses land on their plates, the music starts
+    const uint64_t enters = PhysicsWorld::Current()->stats().enters;
     uint64_t before = g_allocations.load();
     for (auto _ : state) h->Frame();
     state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["contacts_per_frame"] =
+        double(PhysicsWorld::Current()->stats().enters - enters) / double(state.iterations());
     // The same frames as --frame-stats reports them (the game's own work, thread CPU time).
     FrameStats& stats = Engine::Get().frameStats();
     stats.Take();
@@ -77,6 +91,96 @@ static void BM_SelectBusFrame(benchmark::State& state) {
     App::ResetForTests();
 }
 BENCHMARK(BM_SelectBusFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Allocations per event, over events that each did happen.
+static void CountPerEvent(benchmark::State& state, const char* name, uint64_t allocations, uint64_t events) {
+    if (events == 0) return state.SkipWithError("no events");
+    state.counters[name] = double(allocations) / double(events);
+}
+
+// Hears every contact, as the buses' plates do.
+struct ContactCounter : Component {
+    uint64_t enters = 0, exits = 0;
+    void OnCollisionEnter2D(const Collision2D&) override { ++enters; }
+    void OnCollisionExit2D(const Collision2D&) override { ++exits; }
+};
+
+// A ball put on the ground in one step and lifted off in the next: a contact with its points
+// begins and ends every two steps.
+static void BM_ContactAllocs(benchmark::State& state) {
+    auto h = std::make_unique<EngineHarness>(EngineHarness::PhysicsPaced());
+    Entity* ground = Entity::Create("ground");
+    ground->transform().position({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider2D>()->size = {40, 1};
+    ground->GetComponent<BoxCollider2D>()->Refresh();
+    auto* heard = ground->AddComponent<ContactCounter>();
+    Entity* ball = Entity::Create("ball");
+    auto* rb = ball->AddComponent<Rigidbody2D>();
+    rb->gravityScale(0);
+    ball->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    ball->GetComponent<CircleCollider2D>()->Refresh();
+    auto hop = [&] {
+        for (float y : {0.45f, 5.f}) {
+            ball->transform().position({0, y, 0});
+            rb->velocity({0, 0});
+            h->Frame();
+        }
+    };
+    for (int i = 0; i < 10; ++i) hop();
+    const uint64_t enters = heard->enters, exits = heard->exits;
+    uint64_t before = g_allocations.load();
+    for (auto _ : state) hop();
+    CountPerEvent(state, "allocs_per_contact", g_allocations.load() - before, heard->enters - enters);
+    if (heard->exits - exits != heard->enters - enters) state.SkipWithError("enters and exits differ");
+    h.reset();
+}
+BENCHMARK(BM_ContactAllocs);
+
+// A short looped animation stepped a whole cycle at a time: a completion and an event each
+// update, and a handler that updates the state again from inside the delivery.
+static void BM_AnimationNoticeAllocs(benchmark::State& state) {
+    Value v;
+    if (!ParseJson(R"({ "name": "hop", "bones": [ { "name": "root" } ],
+                        "animations": { "hop": { "duration": 0.5, "events": [[0.25, "AE_Hop"]] } } })", v))
+        return state.SkipWithError("bad skeleton");
+    AnimationState anim(SkeletonData::FromValue(v, "hop"));
+    uint64_t notices = 0;
+    Connection completed = anim.onComplete.Connect([&](TrackEntry&) { ++notices; });
+    Connection fired = anim.onEvent.Connect([&](TrackEntry&, const AnimationEvent&) {
+        ++notices;
+        anim.Update(0);
+    });
+    anim.SetAnimation(0, "hop", true);
+    for (int i = 0; i < 10; ++i) anim.Update(0.5f);
+    const uint64_t start = notices;
+    uint64_t before = g_allocations.load();
+    for (auto _ : state) anim.Update(0.5f);
+    CountPerEvent(state, "allocs_per_notice", g_allocations.load() - before, notices - start);
+}
+BENCHMARK(BM_AnimationNoticeAllocs);
+
+struct SeenCounter : Component {
+    uint64_t changes = 0;
+    void OnBecameVisible() override { ++changes; }
+    void OnBecameInvisible() override { ++changes; }
+};
+
+// A sprite turning visible and invisible, told to a component on its entity.
+static void BM_VisibilityAllocs(benchmark::State& state) {
+    auto h = std::make_unique<EngineHarness>();
+    Entity* e = Entity::Create("sprite");
+    auto* sprite = e->AddComponent<SpriteRenderer>();
+    auto* seen = e->AddComponent<SeenCounter>();
+    for (int i = 0; i < 10; ++i) sprite->SetVisible(i % 2 == 0);
+    const uint64_t start = seen->changes;
+    uint64_t before = g_allocations.load();
+    for (auto _ : state) {
+        sprite->SetVisible(!sprite->isVisible());
+    }
+    CountPerEvent(state, "allocs_per_change", g_allocations.load() - before, seen->changes - start);
+    h.reset();
+}
+BENCHMARK(BM_VisibilityAllocs);
 
 // The bus selection screen as drawn, in an SDL surface (row 0 at the top).
 static SDL_Surface* SelectBusScreen() {
