@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "contact_sheet.h"
 #include "engine/app/Engine.h"
@@ -36,10 +37,18 @@ int main(int argc, char** argv) {
   o.width = sr::contact::kSheetWidth;
   o.height = sr::contact::kSheetHeight;
   o.assetsDir = assets;
-  o.prefsDir = (std::filesystem::temp_directory_path() / "sr_contactsheet_prefs").string();
+  // Settings of this run alone: a fixed folder in /tmp would be shared by every user and run.
+  std::string prefs = (std::filesystem::temp_directory_path() / "sr-contactsheet-XXXXXX").string();
+  if (!mkdtemp(prefs.data())) {
+    std::perror("sr_contactsheet: no folder for its settings");
+    return 1;
+  }
+  o.prefsDir = prefs;
   sr::Engine::Get().Init(o);
   if (!sr::RenderSystem::Get()) {
     std::fprintf(stderr, "sr_contactsheet: no renderer\n");
+    std::error_code ignored;
+    std::filesystem::remove_all(prefs, ignored);
     return 1;
   }
   int faults = 0;
@@ -58,6 +67,8 @@ int main(int argc, char** argv) {
   for (size_t c = 0; c < buses.cells.size(); ++c)
     if (sr::contact::CellDrawn(buses, c, 0) == 0) { std::printf("%s draws nothing\n", buses.cells[c].name.c_str()); ++faults; }
   sr::Engine::Get().Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(prefs, ignored);
   std::printf("contact sheets in %s\n", out.c_str());
   return faults ? 1 : 0;
 }
