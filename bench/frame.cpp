@@ -6,7 +6,8 @@
 // contacts that began in those frames. BM_ContactAllocs, BM_AnimationNoticeAllocs and
 // BM_VisibilityAllocs drive the events such a frame meets (contacts beginning and ending,
 // animation loops completing and firing events, renderers turning visible), one kind each, and
-// report the allocations per event;
+// report the allocations per event; BM_KinematicTriggerAllocs the same for a kinematic body
+// held over a trigger (the overlaps no Box2D contact reports), per step of overlap;
 // BM_FixedWorkload is a fixed arithmetic loop, so "frame / fixed workload" compares runs on
 // machines of different speed or load. BM_ScreenshotWrite writes that scene's drawn frame as the
 // engine's screenshots do; BM_ScreenshotWriteDefaultLevel as SDL_image does (the default zlib
@@ -135,6 +136,44 @@ static void BM_ContactAllocs(benchmark::State& state) {
     h.reset();
 }
 BENCHMARK(BM_ContactAllocs);
+
+struct TriggerCounter : Component {
+    uint64_t enters = 0, exits = 0;
+    void OnTriggerEnter2D(Collider2D&) override { ++enters; }
+    void OnTriggerExit2D(Collider2D&) override { ++exits; }
+};
+
+// A kinematic body (a dragged dinosaur) held over a trigger for a few steps, then beside it:
+// the overlaps the kinematic pass finds itself, per step of overlap.
+static void BM_KinematicTriggerAllocs(benchmark::State& state) {
+    auto h = std::make_unique<EngineHarness>(EngineHarness::PhysicsPaced());
+    Entity* zone = Entity::Create("zone");
+    auto* box = zone->AddComponent<BoxCollider2D>();
+    box->size = {2, 2};
+    box->isTrigger = true;
+    box->Refresh();
+    auto* heard = zone->AddComponent<TriggerCounter>();
+    Entity* held = Entity::Create("held");
+    held->AddComponent<Rigidbody2D>()->bodyType(RigidbodyType2D::Kinematic);
+    held->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    held->GetComponent<CircleCollider2D>()->Refresh();
+    uint64_t overlapSteps = 0;
+    auto pass = [&](bool counting) {
+        held->transform().position({0, 0, 0});
+        for (int i = 0; i < 4; ++i, overlapSteps += counting) h->Frame();
+        held->transform().position({6, 0, 0});
+        h->Frame();
+    };
+    for (int i = 0; i < 10; ++i) pass(false);
+    const uint64_t enters = heard->enters;
+    uint64_t before = g_allocations.load();
+    for (auto _ : state) pass(true);
+    CountPerEvent(state, "allocs_per_overlap_step", g_allocations.load() - before, overlapSteps);
+    if (heard->enters == enters) state.SkipWithError("the kinematic pass found no overlap");
+    if (heard->exits != heard->enters) state.SkipWithError("enters and exits differ");
+    h.reset();
+}
+BENCHMARK(BM_KinematicTriggerAllocs);
 
 // A short looped animation stepped a whole cycle at a time: a completion and an event each
 // update, and a handler that updates the state again from inside the delivery.

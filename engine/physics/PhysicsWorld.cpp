@@ -214,7 +214,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
         if (it != m_pairs.end() && (it->second.a == &c || it->second.b == &c)) ended->push_back(k);
     }
     for (uint64_t k : *ended) {
-        m_manualNow.erase(k);
+        m_manualNow.erase(std::lower_bound(m_manualNow.begin(), m_manualNow.end(), k));
         auto it = m_pairs.find(k);
         if (it == m_pairs.end()) continue;
         Collider2D* a = it->second.a.get();
@@ -474,14 +474,26 @@ void PhysicsWorld::KinematicTriggers() {
         }
     }
     if (m_found.empty() && m_manualNow.empty()) return;
-    std::unordered_set<uint64_t> now;
+    // This step's overlaps as sorted keys in kept lists: once warm, a dragged body over a
+    // trigger allocates nothing. Begins are still told in the order the overlaps were found.
+    auto has = [](const std::vector<uint64_t>& keys, uint64_t k) {
+        return std::binary_search(keys.begin(), keys.end(), k);
+    };
+    m_manualNext.clear();
+    for (auto [a, b] : m_found) m_manualNext.push_back(Key(*a, *b));
+    std::sort(m_manualNext.begin(), m_manualNext.end());
+    m_manualNext.erase(std::unique(m_manualNext.begin(), m_manualNext.end()), m_manualNext.end());
+    m_manualBegun.assign(m_manualNext.size(), 0);
     for (auto [a, b] : m_found) {
         uint64_t k = Key(*a, *b);
-        if (!now.insert(k).second) continue;
-        if (!m_manualNow.count(k)) Touch(nullptr, *a, *b, true, true);
+        auto at = std::lower_bound(m_manualNext.begin(), m_manualNext.end(), k);
+        size_t i = size_t(at - m_manualNext.begin());
+        if (m_manualBegun[i]) continue;
+        m_manualBegun[i] = 1;
+        if (!has(m_manualNow, k)) Touch(nullptr, *a, *b, true, true);
     }
     for (uint64_t k : m_manualNow) {
-        if (now.count(k)) continue;
+        if (has(m_manualNext, k)) continue;
         auto it = m_pairs.find(k);
         if (it == m_pairs.end()) continue;
         Collider2D* a = it->second.a.get();
@@ -489,7 +501,7 @@ void PhysicsWorld::KinematicTriggers() {
         if (a && b) Touch(nullptr, *a, *b, false, true);
         else EndPair(it);
     }
-    m_manualNow = std::move(now);
+    std::swap(m_manualNow, m_manualNext);
 }
 
 // --- the step ---

@@ -156,7 +156,7 @@ private:
     std::vector<Rigidbody2D*> m_bodies;
     std::vector<Collider2D*> m_colliders;
     std::vector<Joint2D*> m_joints;
-    std::unordered_set<uint64_t> m_manualNow;
+    std::vector<uint64_t> m_manualNow;  // the kinematic pass's overlaps, sorted
     uint32_t m_step = 0;
     bool m_inStep = false, m_dispatching = false, m_bodiesSorted = true;
     Stats m_stats;
@@ -166,6 +166,8 @@ private:
     Event m_stay{};
     Collision2D m_collision;
     std::vector<std::pair<Collider2D*, Collider2D*>> m_found;
+    std::vector<uint64_t> m_manualNext;
+    std::vector<uint8_t> m_manualBegun;
     std::vector<Collider2D*> m_rebuild;
     std::vector<Joint2D*> m_jointScratch;
 };
