@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenRotation.h"
 #include "game/core/App.h"
+#include "game/common/DragObject.h"
 #include "game/core/MgrAudio.h"
 #include "game/paint/AreaPaint.h"
 #include "game/paint/ColorBar.h"
@@ -35,7 +36,20 @@ void BrushButton::Awake() {
 
 void BrushButton::Start() { m_MgrScene = dynamic_cast<MS_Builder*>(&App::MgrScene()); }
 
+// The buttons cover the tool box but for thin gaps, so a small child reaching for the tools
+// below the screen grabs a button: the box takes that finger's drag.
+DragObject* BrushButton::Box() const {
+    for (Entity* e = entity().parent(); e; e = e->parent())
+        if (auto* box = e->GetComponent<DragObject>()) return box;
+    return nullptr;
+}
+
+void BrushButton::OnDrag(Vec2 delta) {
+    if (DragObject* box = Box()) box->OnDrag(delta);
+}
+
 void BrushButton::OnPress(bool isDown) {
+    if (DragObject* box = Box()) box->OnPress(isDown);
     if (!isDown) return;
     SelectBrush();
     App::MgrAudio().MultPlay("touch_press", 1, 1);

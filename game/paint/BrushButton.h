@@ -1,6 +1,7 @@
 #pragma once
 // One tool button of the paint station: a press selects its tool on the canvas (by `_ID`) and
-// tilts it, the others straighten; its colour parts show the current paint colour.
+// tilts it, the others straighten; its colour parts show the current paint colour. A finger
+// that presses it and slides drags the tool box it sits on.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 namespace sr {
 
+class DragObject;
 class MS_Builder;
 class SpriteRenderer;
 
@@ -24,12 +26,16 @@ public:
     Ref<MS_Builder> m_MgrScene;
 
     void OnPress(bool isDown) override;
+    void OnDrag(Vec2 delta) override;
     void SelectBrush();
     void ChangeColor(Color32 color);
 
     void Awake() override;
     void Start() override;
     void Reflect(Fields& f) override;
+
+private:
+    DragObject* Box() const;
 };
 
 }  // namespace sr
