@@ -475,23 +475,19 @@ void PhysicsWorld::KinematicTriggers() {
     }
     if (m_found.empty() && m_manualNow.empty()) return;
     // This step's overlaps as sorted keys in kept lists: once warm, a dragged body over a
-    // trigger allocates nothing. Begins are still told in the order the overlaps were found.
+    // trigger allocates nothing. Begins are told in the order the overlaps were found; a pair
+    // found twice is already touching the second time, so its Touch changes nothing.
     auto has = [](const std::vector<uint64_t>& keys, uint64_t k) {
         return std::binary_search(keys.begin(), keys.end(), k);
     };
     m_manualNext.clear();
-    for (auto [a, b] : m_found) m_manualNext.push_back(Key(*a, *b));
-    std::sort(m_manualNext.begin(), m_manualNext.end());
-    m_manualNext.erase(std::unique(m_manualNext.begin(), m_manualNext.end()), m_manualNext.end());
-    m_manualBegun.assign(m_manualNext.size(), 0);
     for (auto [a, b] : m_found) {
-        uint64_t k = Key(*a, *b);
-        auto at = std::lower_bound(m_manualNext.begin(), m_manualNext.end(), k);
-        size_t i = size_t(at - m_manualNext.begin());
-        if (m_manualBegun[i]) continue;
-        m_manualBegun[i] = 1;
+        const uint64_t k = Key(*a, *b);
+        m_manualNext.push_back(k);
         if (!has(m_manualNow, k)) Touch(nullptr, *a, *b, true, true);
     }
+    std::sort(m_manualNext.begin(), m_manualNext.end());
+    m_manualNext.erase(std::unique(m_manualNext.begin(), m_manualNext.end()), m_manualNext.end());
     for (uint64_t k : m_manualNow) {
         if (has(m_manualNext, k)) continue;
         auto it = m_pairs.find(k);

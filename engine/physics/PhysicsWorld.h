@@ -167,7 +167,6 @@ private:
     Collision2D m_collision;
     std::vector<std::pair<Collider2D*, Collider2D*>> m_found;
     std::vector<uint64_t> m_manualNext;
-    std::vector<uint8_t> m_manualBegun;
     std::vector<Collider2D*> m_rebuild;
     std::vector<Joint2D*> m_jointScratch;
 };

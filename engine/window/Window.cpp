@@ -121,7 +121,8 @@ bool Window::Open(const EngineOptions& options) {
     m_presentWaits = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(m_window));
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) m_refreshRate = mode.refresh_rate;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        m_refreshRate = mode.refresh_rate;
     // Measured: raw RGBA uploads are fast as RGBA32 on OpenGL and as ARGB8888 in software.
     m_textureFormat = m_backend == Backend::Software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
     Texture::liveDevice = ++g_devices;
