@@ -99,11 +99,13 @@ static void CountPerEvent(benchmark::State& state, const char* name, uint64_t al
     state.counters[name] = double(allocations) / double(events);
 }
 
-// Hears every contact, as the buses' plates do.
+// Hears every contact and trigger overlap, as the buses' plates and the stations' zones do.
 struct ContactCounter : Component {
     uint64_t enters = 0, exits = 0;
     void OnCollisionEnter2D(const Collision2D&) override { ++enters; }
     void OnCollisionExit2D(const Collision2D&) override { ++exits; }
+    void OnTriggerEnter2D(Collider2D&) override { ++enters; }
+    void OnTriggerExit2D(Collider2D&) override { ++exits; }
 };
 
 // A ball put on the ground in one step and lifted off in the next: a contact with its points
@@ -137,12 +139,6 @@ static void BM_ContactAllocs(benchmark::State& state) {
 }
 BENCHMARK(BM_ContactAllocs);
 
-struct TriggerCounter : Component {
-    uint64_t enters = 0, exits = 0;
-    void OnTriggerEnter2D(Collider2D&) override { ++enters; }
-    void OnTriggerExit2D(Collider2D&) override { ++exits; }
-};
-
 // A kinematic body (a dragged dinosaur) held over a trigger for a few steps, then beside it:
 // the overlaps the kinematic pass finds itself, per step of overlap.
 static void BM_KinematicTriggerAllocs(benchmark::State& state) {
@@ -152,7 +148,7 @@ static void BM_KinematicTriggerAllocs(benchmark::State& state) {
     box->size = {2, 2};
     box->isTrigger = true;
     box->Refresh();
-    auto* heard = zone->AddComponent<TriggerCounter>();
+    auto* heard = zone->AddComponent<ContactCounter>();
     Entity* held = Entity::Create("held");
     held->AddComponent<Rigidbody2D>()->bodyType(RigidbodyType2D::Kinematic);
     held->AddComponent<CircleCollider2D>()->radius = 0.5f;

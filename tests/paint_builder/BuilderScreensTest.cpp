@@ -4,11 +4,10 @@
 // tool drags the tool box.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string_view>
 
 #include "GameTest.h"
-#include "engine/app/ScreenView.h"
+#include "SeenBox.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "game/core/App.h"
@@ -20,26 +19,8 @@ namespace {
 
 using test::kScreens;
 using test::Screen;
-
-struct Box {
-    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-    Vec2 origin;  // the entity's own point on screen (the tool box is taller than the screen)
-    bool seen() const { return right > left; }
-};
-
-// The drawn box of the entity's own pictures (its children not counted).
-Box Seen(std::string_view entity) {
-    Box b;
-    for (const SeenPicture& p : ScreenView::Look())
-        if (p.entity == entity && p.alpha > 0) {
-            b.left = std::min(b.left, p.left);
-            b.top = std::min(b.top, p.top);
-            b.right = std::max(b.right, p.right);
-            b.bottom = std::max(b.bottom, p.bottom);
-            b.origin = p.origin;
-        }
-    return b;
-}
+using test::Seen;
+using test::SeenBox;
 
 class BuilderScreens : public test::GameTest {
 protected:
@@ -55,7 +36,7 @@ protected:
         ASSERT_NE(builder, nullptr);
     }
     void TapOn(std::string_view entity) {
-        const Box b = Seen(entity);
+        const SeenBox b = Seen({entity});
         ASSERT_TRUE(b.seen()) << entity;
         h->Tap({(b.left + b.right) / 2, (b.top + b.bottom) / 2});
         h->Seconds(2.5);  // the conveyor has carried the bus over
@@ -68,7 +49,7 @@ TEST_F(BuilderScreens, TheColourBarAndToolBoxKeepTheirPlaceFromTheLeftEdge) {
     for (int i = 0; i < 2; ++i) {
         const Screen& s = kScreens[i];
         Enter(s);
-        const Box bar = Seen("ColorBar"), box = Seen("ToolBoard");
+        const SeenBox bar = Seen({"ColorBar"}), box = Seen({"ToolBoard"});
         ASSERT_TRUE(bar.seen() && box.seen()) << s.name;
         EXPECT_GE(bar.left, -5) << s.name << ": the bar is whole on screen but for its rim";
         barLeft[i] = bar.left;
@@ -77,11 +58,11 @@ TEST_F(BuilderScreens, TheColourBarAndToolBoxKeepTheirPlaceFromTheLeftEdge) {
         // Over to the stickers and back: they ride away with their station and return.
         TapOn("RightModeButton");
         ASSERT_EQ(builder->_BuilderMode(), MS_Builder::BuilderMode::Paster) << s.name;
-        EXPECT_FALSE(Seen("ColorBar").seen() && Seen("ColorBar").right > 0) << s.name << ": the bar stayed in view";
+        EXPECT_FALSE(Seen({"ColorBar"}).seen()) << s.name << ": the bar stayed in view";
         TapOn("LeftModeButton");
         ASSERT_EQ(builder->_BuilderMode(), MS_Builder::BuilderMode::Paint) << s.name;
-        EXPECT_NEAR(Seen("ColorBar").left, bar.left, 1) << s.name;
-        EXPECT_NEAR(Seen("ToolBoard").left, box.left, 1) << s.name;
+        EXPECT_NEAR(Seen({"ColorBar"}).left, bar.left, 1) << s.name;
+        EXPECT_NEAR(Seen({"ToolBoard"}).left, box.left, 1) << s.name;
 
     }
     // Both screens are 768 pixels tall, so a world unit is as many pixels on each.
@@ -97,7 +78,7 @@ TEST_F(BuilderScreens, AFingerSlidingFromAToolDragsTheToolBoxUp) {
         Entity* tool = Scene::Get().Find("Tool5");
         Entity* last = Scene::Get().Find("Tool11");  // the ninth and last
         ASSERT_TRUE(tool && last) << s.name;
-        const Box box = Seen("ToolBoard");
+        const SeenBox box = Seen({"ToolBoard"});
         ASSERT_TRUE(box.seen()) << s.name;
         EXPECT_GT(ScreenOf(last->transform().position()).y, float(s.h)) << s.name << ": the last tool starts below the screen";
         const Vec2 at = ScreenOf(tool->transform().position());
@@ -109,7 +90,7 @@ TEST_F(BuilderScreens, AFingerSlidingFromAToolDragsTheToolBoxUp) {
         }
         h->Up(0, at.x, at.y - 360);
         h->Frames(2);
-        const Box moved = Seen("ToolBoard");
+        const SeenBox moved = Seen({"ToolBoard"});
         EXPECT_LT(moved.origin.y, box.origin.y - 100) << s.name << ": the box did not slide up";
         EXPECT_NEAR(moved.origin.x, box.origin.x, 1) << s.name << ": the box left its column";
         EXPECT_LT(ScreenOf(last->transform().position()).y, float(s.h) - 50) << s.name << ": the last tool is not in view";

@@ -53,14 +53,8 @@ const char* kButtonScene =
         "components":[{"type":"UITexture","width":180,"height":180,"depth":50,"collider":true},
                       {"type":"TweenPosition","from":[330,0,0],"to":[0,0,0],"duration":0.5,"style":"Once","enabled":false}]})";
 
-class AdPanel : public PromoTest {
+class AdPanel : public PanelTest {
 protected:
-    void SetUp() override { AdView::ResetForTests(); }
-    void TearDown() override {
-        Network::SetOverride(std::nullopt);
-        AdView::ResetForTests();
-        PromoTest::TearDown();
-    }
     void Configure() override {
         App& app = App::MgrConfig();
         app._AdUrlGlobal = server.Url("/ad/");
@@ -394,14 +388,7 @@ namespace sr::test {
 namespace {
 
 // What a new player sees with no server at all: the title's button and panel from the sample feed.
-class SampleFeed : public PromoTest {
-protected:
-    void SetUp() override { AdView::ResetForTests(); }
-    void TearDown() override {
-        AdView::ResetForTests();
-        PromoTest::TearDown();
-    }
-};
+class SampleFeed : public PanelTest {};
 
 TEST_F(SampleFeed, TheTitleShowsTheButtonAndAFullPanelFromTheShippedFeed) {
     Open();

@@ -29,14 +29,8 @@ std::string Entry(int id, const std::string& google) {
            R"(","TitleButtonTexNameEn":")" + n + R"(_b","BigAdTexNameEn":")" + n + R"(_p","BigAdTexHeightEn":300})";
 }
 
-class PanelEdges : public PromoTest {
+class PanelEdges : public PanelTest {
 protected:
-    void SetUp() override { AdView::ResetForTests(); }
-    void TearDown() override {
-        Network::SetOverride(std::nullopt);
-        AdView::ResetForTests();
-        PromoTest::TearDown();
-    }
     void Configure() override {
         App& app = App::MgrConfig();
         app._AdUrlGlobal = server.Url("/ad/");

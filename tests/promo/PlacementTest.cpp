@@ -2,11 +2,8 @@
 // the promotion button and the rate sign of the title stay whole on screen, apart, and clear of
 // the play button; the panel's column scrolls in the whole screen below its title bar; the rate
 // dialog of the expedition selection stays whole on screen.
-#include <algorithm>
-#include <string_view>
-
 #include "PromoFixture.h"
-#include "engine/app/ScreenView.h"
+#include "SeenBox.h"
 #include "engine/core/Settings.h"
 #include "engine/net/Network.h"
 #include "engine/render/Camera.h"
@@ -21,39 +18,7 @@
 namespace sr::test {
 namespace {
 
-struct Box {
-    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
-    bool empty() const { return right < left; }
-    void Add(const SeenPicture& p) {
-        left = std::min(left, p.left);
-        top = std::min(top, p.top);
-        right = std::max(right, p.right);
-        bottom = std::max(bottom, p.bottom);
-    }
-    // Apart by at least `gap` pixels on one axis.
-    bool ClearOf(const Box& o, float gap) const {
-        return right + gap <= o.left || o.right + gap <= left || bottom + gap <= o.top || o.bottom + gap <= top;
-    }
-    bool Inside(const Screen& s) const { return left >= 0 && top >= 0 && right <= float(s.w) && bottom <= float(s.h); }
-};
-
-// The drawn boxes of the named entities, together.
-Box Seen(std::initializer_list<std::string_view> names) {
-    Box box;
-    for (const SeenPicture& p : ScreenView::Look())
-        if (std::find(names.begin(), names.end(), p.entity) != names.end()) box.Add(p);
-    return box;
-}
-
-class Placement : public PromoTest {
-protected:
-    void SetUp() override { AdView::ResetForTests(); }
-    void TearDown() override {
-        Network::SetOverride(std::nullopt);
-        AdView::ResetForTests();
-        PromoTest::TearDown();
-    }
-};
+class Placement : public PanelTest {};
 
 TEST_F(Placement, TitlePromptsStayOnScreenApartAndClearOfThePlayButton) {
     for (const Screen& s : kScreens) {
@@ -69,9 +34,9 @@ TEST_F(Placement, TitlePromptsStayOnScreenApartAndClearOfThePlayButton) {
             << s.name;
         h->Seconds(2.0);  // the button has slid in; the sign has come up
 
-        const Box play = Seen({"Play"});
-        const Box promo = Seen({"Button", "Sparkle"});
-        const Box rate = Seen({"English", "Board", "Stars", "OK"});
+        const SeenBox play = Seen({"Play"});
+        const SeenBox promo = Seen({"Button", "Sparkle"});
+        const SeenBox rate = Seen({"English", "Board", "Stars", "OK"});
         ASSERT_FALSE(play.empty()) << s.name;
         ASSERT_FALSE(promo.empty()) << s.name << ": the promotion button is not seen";
         ASSERT_FALSE(rate.empty()) << s.name << ": the rate sign is not seen";
@@ -104,7 +69,7 @@ TEST_F(Placement, ThePanelsColumnFillsTheScreenBelowItsTitleBar) {
         column->ClipWorld(lo, hi);
         Camera* ui = UIRoot::Find()->camera();
         const Vec3 bottom = ui->WorldToScreenPoint(lo), top = ui->WorldToScreenPoint(hi);
-        const Box bar = Seen({"TitleBar"});
+        const SeenBox bar = Seen({"TitleBar"});
         ASSERT_FALSE(bar.empty()) << s.name;
         EXPECT_NEAR(top.y, bar.bottom, 1.5f) << s.name << ": the column starts under the bar";
         EXPECT_NEAR(bottom.y, float(s.h), 1.5f) << s.name << ": and reaches the screen's bottom";
@@ -123,7 +88,7 @@ TEST_F(Placement, TheRateDialogOfTheExpeditionSelectionIsWholeOnScreen) {
         CenterRate* dialog = Scene::Get().FindObjectOfType<CenterRate>();
         ASSERT_TRUE(dialog && dialog->_All && dialog->_All->activeInHierarchy()) << s.name;
         // The panel and what is on it (the shade behind it covers the screen on purpose).
-        const Box box = Seen({"Panel", "OK", "Later", "Google", "Amazon", "HuaWei", "English", "English2"});
+        const SeenBox box = Seen({"Panel", "OK", "Later", "Google", "Amazon", "HuaWei", "English", "English2"});
         ASSERT_FALSE(box.empty()) << s.name;
         EXPECT_TRUE(box.Inside(s)) << s.name;
     }

@@ -10,10 +10,12 @@
 
 #include "GameTest.h"
 #include "engine/core/Scene.h"
+#include "engine/net/Network.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 #include "game/core/App.h"
+#include "game/promo/AdView.h"
 
 namespace sr::test {
 
@@ -79,6 +81,18 @@ protected:
     void Reload() { h->LoadScene(m_scene); }
     std::string m_scene;
     bool m_seeded = true;  // false: the engine's start seeds the random source as a player's run does
+};
+
+// A test of the promotion panel: the panel's shared state (the feed it read, what it showed) is
+// fresh before and after, and whatever network state the test set is undone.
+class PanelTest : public PromoTest {
+protected:
+    void SetUp() override { AdView::ResetForTests(); }
+    void TearDown() override {
+        Network::SetOverride(std::nullopt);
+        AdView::ResetForTests();
+        PromoTest::TearDown();
+    }
 };
 
 }  // namespace sr::test

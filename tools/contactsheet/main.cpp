@@ -44,11 +44,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   o.prefsDir = prefs;
+  struct RemovedAtEnd {
+    std::string path;
+    ~RemovedAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } removePrefs{prefs};
   sr::Engine::Get().Init(o);
   if (!sr::RenderSystem::Get()) {
     std::fprintf(stderr, "sr_contactsheet: no renderer\n");
-    std::error_code ignored;
-    std::filesystem::remove_all(prefs, ignored);
     return 1;
   }
   int faults = 0;
@@ -67,8 +72,6 @@ int main(int argc, char** argv) {
   for (size_t c = 0; c < buses.cells.size(); ++c)
     if (sr::contact::CellDrawn(buses, c, 0) == 0) { std::printf("%s draws nothing\n", buses.cells[c].name.c_str()); ++faults; }
   sr::Engine::Get().Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(prefs, ignored);
   std::printf("contact sheets in %s\n", out.c_str());
   return faults ? 1 : 0;
 }
