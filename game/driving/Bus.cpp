@@ -507,6 +507,18 @@ void Bus::Weightlessness(float mainBodyGS, float mainBodyAng, float wheelGS) {
 
 void Bus::RestoreDefult() { Weightlessness(3, 0.05f, 3); }
 
+void Bus::HoldWheels(bool hold) {
+    for (auto& w : _Wheels) {
+        auto* wrb = w ? w->GetComponent<Rigidbody2D>() : nullptr;
+        if (!wrb) continue;
+        if (hold) {
+            wrb->velocity({0, 0});
+            wrb->angularVelocity(0);
+        }
+        wrb->isKinematic(hold);
+    }
+}
+
 void Bus::SettingJointSus(const JointSuspension2D& jointSus) {
     for (auto& j : m_WheelsJoint)
         if (j) j->SetSuspension(jointSus);

@@ -114,6 +114,9 @@ public:
     void AccRing(int dir);               // torque on every wheel, rotation unfrozen
     void Weightlessness(float mainBodyGS, float mainBodyAng, float wheelGS);
     void RestoreDefult();
+    // While the body stands out of the simulation at a stop its wheel joints hold nothing:
+    // held, the wheels stand still too, so a dinosaur dragged past cannot knock them away.
+    void HoldWheels(bool hold);
     void SettingJointSus(const JointSuspension2D& jointSus);
     void RestoreJointSus();
     void HitEffect();

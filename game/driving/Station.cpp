@@ -91,6 +91,7 @@ void Station::_StationMode(StationMode mode) {
             rb->drag(1);
             rb->simulated(false);
         }
+        if (_Bus) _Bus->HoldWheels(true);
     } else if (mode == StationMode::ExitStation) {
         MgrTool::OpenGestures(true);
         if (rb) {
@@ -99,6 +100,7 @@ void Station::_StationMode(StationMode mode) {
             rb->freezeRotation(false);
             rb->simulated(true);
         }
+        if (_Bus) _Bus->HoldWheels(false);
     }
     m_StationMode = mode;
 }

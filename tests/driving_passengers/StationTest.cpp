@@ -120,6 +120,48 @@ TEST_F(StationScene, TheExitHandsTheBusBackAndTheViewGoesOnceTheBusLeaves) {
     EXPECT_EQ(boarding->entity().parent(), bus->_Seats[1]->_DinoPos.get());
 }
 
+// At a stop the body stands out of the simulation, so its wheel joints hold nothing: a waiting
+// dinosaur dragged low across both wheels leaves them where they stand, and they turn again
+// once the bus drives on.
+TEST_F(StationScene, ADinosaurDraggedAcrossTheWheelsLeavesThemOnTheBus) {
+    Start(5);
+    ASSERT_TRUE(OpenStation());
+    h->Seconds(0.7);
+    std::vector<Vec3> before;
+    for (auto& w : bus->_Wheels) before.push_back(w->transform().position());
+    ASSERT_EQ(before.size(), 2u);
+    Dino* dragged = Waiting().front();
+    Vec2 from = ScreenOf(Grip(dragged->entity()));
+    h->Down(0, from.x, from.y);
+    h->Frame();
+    // Down to the back wheel, along both, and on past the front one, a little at a time.
+    const Vec3 path[] = {before[0], before[1], before[1] + Vec3{2, 0, 0}};
+    Vec2 at = from;
+    for (const Vec3& stop : path) {
+        const Vec2 to = ScreenOf(stop);
+        for (int i = 1; i <= 20; ++i) {
+            Vec2 p = at + (to - at) * (float(i) / 20);
+            h->Move(0, p.x, p.y);
+            h->Frame();
+        }
+        at = to;
+    }
+    h->Up(0, at.x, at.y);
+    h->Seconds(1);
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Vec3 now = bus->_Wheels[i]->transform().position();
+        EXPECT_LT(Vec2::Distance({now.x, now.y}, {before[i].x, before[i].y}), 0.05f) << "wheel " << i << " was pushed";
+    }
+
+    const Vec3 button = station()->_ExitButton->transform().position();
+    Tap(button);
+    h->Seconds(0.3);
+    Tap(button);
+    h->Seconds(3.5);
+    ASSERT_EQ(station()->_StationMode(), Station::StationMode::ExitStation);
+    for (auto& w : bus->_Wheels) EXPECT_FALSE(w->GetComponent<Rigidbody2D>()->isKinematic());
+}
+
 // The hand hint shows over the first dinosaur at the first stop, and only once in an
 // expedition: a bus that comes back to the stop gets a new view without it.
 TEST_F(StationScene, TheHandHintShowsOncePerExpedition) {
