@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/InputScript.h"
+#include "engine/automation/InputScript.h"
 
 namespace {
 void Check(bool ok) {

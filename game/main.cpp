@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Options.h"
+#include "engine/automation/Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/autoplay/AutoPlayer.h"

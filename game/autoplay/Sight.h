@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/ScreenView.h"
+#include "engine/automation/ScreenView.h"
 
 namespace sr::autoplay {
 

@@ -7,7 +7,7 @@
 
 #include "EngineHarness.h"
 #include "Probe.h"
-#include "engine/app/Options.h"
+#include "engine/automation/Options.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"

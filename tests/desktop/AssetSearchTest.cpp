@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "TempDir.h"
-#include "engine/app/AssetSearch.h"
+#include "engine/automation/AssetSearch.h"
 
 namespace sr {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTest.h"
-#include "engine/app/ScreenView.h"
+#include "engine/automation/ScreenView.h"
 #include "engine/core/Scene.h"
 #include "game/core/App.h"
 #include "game/core/MgrData.h"

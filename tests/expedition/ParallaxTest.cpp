@@ -9,7 +9,7 @@
 
 #include "EngineHarness.h"
 #include "GameTest.h"
-#include "engine/app/ScreenView.h"
+#include "engine/automation/ScreenView.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "game/driving/ParallaxLayer.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "EngineHarness.h"
-#include "engine/app/ScreenView.h"
+#include "engine/automation/ScreenView.h"
 
 namespace sr {
 namespace {

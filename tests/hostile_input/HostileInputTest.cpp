@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "TempDir.h"
-#include "engine/app/InputScript.h"
+#include "engine/automation/InputScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 

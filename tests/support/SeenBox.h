@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "GameTest.h"
-#include "engine/app/ScreenView.h"
+#include "engine/automation/ScreenView.h"
 
 namespace sr::test {
 

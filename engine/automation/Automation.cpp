@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "engine/app/Engine.h"
-#include "engine/app/InputScript.h"
+#include "engine/automation/InputScript.h"
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

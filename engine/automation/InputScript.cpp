@@ -1,4 +1,4 @@
-#include "engine/app/InputScript.h"
+#include "engine/automation/InputScript.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/app/ScreenView.h"
+#include "engine/automation/ScreenView.h"
 
 #include <algorithm>
 

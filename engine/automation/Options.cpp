@@ -1,4 +1,4 @@
-#include "engine/app/Options.h"
+#include "engine/automation/Options.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/AssetSearch.h"
+#include "engine/automation/AssetSearch.h"
 #include "engine/bundle/BundleNaming.h"
 #include "engine/core/Document.h"
 #include "engine/core/Resources.h"

@@ -1,4 +1,4 @@
-#include "engine/app/AssetSearch.h"
+#include "engine/automation/AssetSearch.h"
 
 #include <SDL.h>
 
