@@ -10,6 +10,8 @@ find_package(nlohmann_json REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PNG REQUIRED)  # screenshots at a fast compression level
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# OGG Vorbis headers are checked before libsndfile decodes them (engine/audio/VorbisHeaders.h).
+pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbis ogg)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 # Dear ImGui: Debian ships the core library; the SDL_Renderer backend is built from its sources.
@@ -39,6 +41,6 @@ add_library(sr_deps INTERFACE)
 target_link_libraries(sr_deps INTERFACE
   SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf
   box2d::box2d OpenAL::OpenAL CURL::libcurl
-  PkgConfig::SNDFILE PkgConfig::LIBZIP Threads::Threads PNG::PNG sr_imgui_backends)
+  PkgConfig::SNDFILE PkgConfig::VORBIS PkgConfig::LIBZIP Threads::Threads PNG::PNG sr_imgui_backends)
 # nlohmann_json is linked only where JSON is parsed (engine .cpp files), never exposed in headers.
 set(SR_JSON_TARGET nlohmann_json::nlohmann_json)

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/VorbisHeaders.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
@@ -65,6 +66,11 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, std::str
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) {
         Log::Error("AudioClip: cannot open " + file + ": " + SDL_GetError());
+        return nullptr;
+    }
+    if (std::string why; CheckVorbisHeaders(rw, why) == VorbisHeaders::Damaged) {
+        Log::Error("AudioClip: cannot decode " + file + ": " + why);
+        SDL_RWclose(rw);
         return nullptr;
     }
     SF_VIRTUAL_IO io{RwLength, RwSeek, RwRead, RwWrite, RwTell};

@@ -212,6 +212,49 @@ TEST_F(AudioSourceTest, OggClipsDecodeToo) {
     EXPECT_NEAR(clip->length(), 0.5, 0.01);
 }
 
+namespace {
+// A short OGG Vorbis clip made from a sine with libsndfile's own encoder.
+std::string OggBytes(const std::filesystem::path& file) {
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 2;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* sf = sf_open(file.string().c_str(), SFM_WRITE, &info);
+    if (!sf) return {};
+    std::vector<float> pcm(size_t(22050 * 0.5) * 2);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = 0.4f * std::sin(float(i / 2) * 0.1f);
+    sf_writef_float(sf, pcm.data(), sf_count_t(pcm.size() / 2));
+    sf_close(sf);
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+}  // namespace
+
+TEST_F(AudioSourceTest, DamagedOggClipsAreRefused) {
+    const std::string good = OggBytes(dir / "good.ogg");
+    ASSERT_GT(good.size(), 200u);
+    const size_t second = good.find("OggS", 4);  // the page with the comment and setup headers
+    ASSERT_NE(second, std::string::npos);
+    struct Damage { const char* name; std::string bytes; };
+    auto flipped = [&](size_t from, size_t to) {
+        std::string b = good;
+        for (size_t i = from; i < to && i < b.size(); ++i) b[i] = char(b[i] ^ 0x5a);
+        return b;
+    };
+    const Damage cases[] = {
+        {"cut_after_first_page", good.substr(0, second)},
+        {"cut_in_setup", good.substr(0, second + 120)},
+        {"setup_scrambled", flipped(second + 60, second + 400)},
+        {"ident_scrambled", flipped(30, 58)},
+        {"magic_only", "OggS"},
+    };
+    for (const Damage& c : cases) {
+        std::ofstream(dir / "resources/Audios" / (std::string(c.name) + ".ogg"), std::ios::binary) << c.bytes;
+        EXPECT_EQ(AudioClip::Load(std::string("Audios/") + c.name), nullptr) << c.name;
+        EXPECT_THAT(log, ::testing::Contains(HasSubstr(std::string(c.name) + ".ogg"))) << c.name;
+    }
+}
+
 TEST_F(AudioSourceTest, DamagedOrMissingClipsAreNotPlayed) {
     {
         std::ofstream bad(dir / "resources/Audios/broken.wav", std::ios::binary);
