@@ -8,6 +8,7 @@
 
 #include "engine/automation/AssetSearch.h"
 #include "engine/bundle/BundleNaming.h"
+#include "engine/core/Component.h"
 #include "engine/core/Document.h"
 #include "engine/core/Resources.h"
 
@@ -214,6 +215,22 @@ bool SceneExists(const std::string& root, const std::string& name) {
     return BundleNaming::IsSafeBundleName(name) &&
            fs::is_regular_file(fs::path(root) / "streaming" / (name + std::string(BundleNaming::kExtension)), ec);
 }
+// A watch reads any reflected field, designer or not, so a probe of the type answers.
+bool CheckWatch(const std::string& key, std::string& problem) {
+    const size_t dot = key.find('.');
+    const std::string type = key.substr(0, dot), field = key.substr(dot + 1);
+    const ComponentRegistry::Info* info = ComponentRegistry::Find(type);
+    if (!info) {
+        problem = "there is no component type " + type;
+        return false;
+    }
+    std::string text;
+    if (!ReadField(*info->create(), field, text)) {
+        problem = type + " has no field " + field;
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool CheckOptions(EngineOptions& o, std::string& msg) {
@@ -235,6 +252,13 @@ bool CheckOptions(EngineOptions& o, std::string& msg) {
         std::ifstream in(o.inputFile);
         if (!in) {
             msg = "--input " + o.inputFile + ": cannot be read";
+            return false;
+        }
+    }
+    for (const std::string& watch : o.watches) {
+        std::string problem;
+        if (!CheckWatch(watch, problem)) {
+            msg = "--watch " + watch + ": " + problem;
             return false;
         }
     }

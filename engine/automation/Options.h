@@ -25,7 +25,8 @@ bool RegisterGameOption(GameOption option);
 const std::string* FindGameOption(const EngineOptions& options, std::string_view name);
 
 // Checks what the options name before anything starts: the assets (and sets
-// options.assetsDir to the folder found), the scene, the input script and each --set.
+// options.assetsDir to the folder found), the scene, the input script, each --watch and each
+// --set.
 // False with one line saying what is wrong.
 bool CheckOptions(EngineOptions& options, std::string& message);
 

@@ -45,15 +45,21 @@ TEST(Automation, WatchReportsFirstSightAndChanges) {
     EngineOptions o = EngineHarness::Defaults();
     o.watches = {"Probe.label"};
     EngineHarness h(o);
-    Probe* p = Entity::Create("watched")->AddComponent<Probe>();
+    Entity* e = Entity::Create("watched");
+    e->transform().position({3.25f, -1.5f, 0});
+    Probe* p = e->AddComponent<Probe>();
     h.Frames(3);
     p->label = "renamed";
+    e->transform().position({40.004f, 2, 0});
     h.Frames(2);
     auto w = h.TraceEvents("watch");
     ASSERT_EQ(w.size(), 2u);
     EXPECT_NE(w[0].find(R"("type":"Probe","entity":"watched","field":"label","value":"probe")"), std::string::npos)
         << w[0];
+    // Where the entity stands in the world, whether or not a camera sees it.
+    EXPECT_NE(w[0].find(R"("wx":3.25,"wy":-1.5)"), std::string::npos) << w[0];
     EXPECT_NE(w[1].find(R"("value":"renamed")"), std::string::npos);
+    EXPECT_NE(w[1].find(R"("wx":40,"wy":2)"), std::string::npos) << w[1];
 }
 
 struct OptionCase {

@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"--set Nobody._Field=1", "there is no component type Nobody"},
                       Refusal{"--set App._NoSuchField=1", "App has no designer field _NoSuchField"},
                       Refusal{"--set App._AssetType=Banana", "Banana"},
+                      Refusal{"--watch Nobody.x", "--watch Nobody.x: there is no component type Nobody"},
+                      Refusal{"--watch App._NoSuchField", "App has no field _NoSuchField"},
                       Refusal{"--input @EMPTY@/missing.jsonl", "--input"},
                       Refusal{"--seed", "--seed needs a value"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
