@@ -22,8 +22,7 @@ void AddVectory::Reflect(Fields& f) {
 }
 
 void AddVectory::Start() {
-    if (auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene())) m_Bus = exp->_Bus;
-    if (!m_Bus) m_Bus = Scene::Get().FindObjectOfType<Bus>();
+    m_Bus = Mgr_Exp::SceneBus();
     if (!_Trigger) return;
     m_Collider = _Trigger->GetComponent<Collider2D>();
     auto& relay = Collider2DEvent::Get(*_Trigger);
@@ -35,8 +34,8 @@ void AddVectory::OnStay(Collider2D& other) {
     if (other.entity().CompareTag(TagName::_LeftWheel)) m_isLeft = true;
     else if (other.entity().CompareTag(TagName::_RightWheel)) m_isRight = true;
     else if (!m_isRight) return;
-    // The bus that rolls over the pad is the one to push (a level has one).
-    if (!m_Bus) m_Bus = other.entity().GetComponentInParent<Bus>();
+    // A pad started before the bus was placed finds it when it first rolls on.
+    if (!m_Bus) m_Bus = Mgr_Exp::SceneBus();
     if (!m_isLeft || !m_Bus || m_Bus->_BusState() != Bus::BusState::Forword) return;
     m_Bus->AccForce(float(_AddForce));
     App::MgrAudio().Play("engine_rev", false, 1, 1);

@@ -593,7 +593,7 @@ Routine Bus::IE_OnClickHorn() {
 
 void Bus::SetLiftUpDone() {
     // Only an expedition has a lift in progress; other scene roots have no such flag.
-    if (auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene())) exp->_LiftUp = false;
+    if (Mgr_Exp* exp = Mgr_Exp::Current()) exp->_LiftUp = false;
 }
 
 void Bus::BusLiftUp() {

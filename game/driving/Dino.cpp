@@ -24,6 +24,7 @@
 #include "game/core/MgrPrefab.h"
 #include "game/core/MgrTool.h"
 #include "game/driving/Bus.h"
+#include "game/driving/Mgr_Exp.h"
 #include "game/driving/Platform.h"
 #include "game/driving/Station.h"
 
@@ -166,7 +167,7 @@ void Dino::_DinoState(DinoState state) {
 // --- set-up ---
 
 void Dino::Start() {
-    _Bus = Station::SceneBus();
+    _Bus = Mgr_Exp::SceneBus();
     if (!_DinoAni) _DinoAni = GetComponent<SkeletonAnimation>();
     m_CirCo = GetComponent<CircleCollider2D>();
     m_PolCo = GetComponent<PolygonCollider2D>();

@@ -31,8 +31,7 @@ void GameOver::Reflect(Fields& f) {
 }
 
 Bus* GameOver::TheBus() {
-    if (!bus)
-        if (auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene())) bus = exp->_Bus;
+    if (!bus) bus = Mgr_Exp::SceneBus();
     return bus.get();
 }
 

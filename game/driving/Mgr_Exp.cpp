@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "game/core/App.h"
 #include "game/core/FadeScene.h"
@@ -32,6 +33,13 @@ const std::vector<std::string>& Mgr_Exp::LevelMusic() {
     static const std::vector<std::string> kMusic = {"196_loop3_sunny-road-trip_0012", "196_loop4_sunny-road-trip_0012",
                                                      "196_loop5_sunny-road-trip_0012"};
     return kMusic;
+}
+
+Mgr_Exp* Mgr_Exp::Current() { return dynamic_cast<Mgr_Exp*>(&App::MgrScene()); }
+
+Bus* Mgr_Exp::SceneBus() {
+    if (Mgr_Exp* exp = Current(); exp && exp->_Bus) return exp->_Bus.get();
+    return Scene::Get().FindObjectOfType<Bus>();
 }
 
 void Mgr_Exp::OnEnable() { InitBus(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The root of every expedition scene: creates the bus the player chose (and painted) at the
 // level's start, points the camera at it, reveals the scene and plays a level tune. Stations,
-// aids and road events find the bus through `_Bus`.
+// aids and road events find the bus through SceneBus().
 //
 // A level sets `_BusPos` (the parent of the bus), and per bus ID 0..5 `_BusInitPos` (the start
 // under `_BusPos`) and `_ViewOffestY` (the camera's height at stations).
@@ -34,6 +34,12 @@ public:
     bool _FirstShowFingerGuiding = false;  // the station's hand hint was shown
 
     Ref<CameraFollow> m_CameraFollow;
+
+    // The running expedition, or null when the scene's root is of another kind.
+    static Mgr_Exp* Current();
+    // The bus that stations, aids and road events act on: the expedition's, or in a scene with
+    // no expedition root (a test's road) the scene's one bus; null while there is none.
+    static Bus* SceneBus();
 
     // Runs on enable: the bus from the game data's template.
     void InitBus();

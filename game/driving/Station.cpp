@@ -36,11 +36,6 @@ constexpr Vec3 kOne{1, 1, 1};
 
 }  // namespace
 
-Bus* Station::SceneBus() {
-    if (auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene()); exp && exp->_Bus) return exp->_Bus.get();
-    return Scene::Get().FindObjectOfType<Bus>();
-}
-
 void Station::Reflect(Fields& f) {
     f("_StationID", _StationID);
     f("_RefeshNum", _RefeshNum);
@@ -134,7 +129,7 @@ void Station::Update() {
 // --- opening ---
 
 void Station::OpenPlatformSeat() {
-    _Bus = SceneBus();
+    _Bus = Mgr_Exp::SceneBus();
     if (_Bus) {
         // The view is made at the origin; its platforms stand beside the bus where it stopped.
         Entity& body = _Bus->_Body ? *_Bus->_Body : _Bus->entity();
@@ -197,7 +192,7 @@ void Station::PlaceOne() {
         p->InitDino(dinoID);
         if (_StationID == 1 && _FingerGuiding) {
             // Once per expedition; a scene without an expedition root shows it at every first stop.
-            auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene());
+            Mgr_Exp* exp = Mgr_Exp::Current();
             if (!exp || !exp->_FirstShowFingerGuiding) {
                 if (exp) exp->_FirstShowFingerGuiding = true;
                 _FingerGuiding->transform().localPosition(p->transform().localPosition());

@@ -61,9 +61,6 @@ public:
     // bus's seats for a waiting one, the platforms for a rider. Off again at the drop.
     void ShowDropTargets(bool show, bool toSeats);
 
-    // The expedition's bus (Mgr_Exp._Bus), or in a scene without one the bus it holds.
-    static Bus* SceneBus();
-
     Routine IE_ShowPlatform();
     Routine IE_ExitStation();
 

@@ -18,7 +18,7 @@ TEST_P(MeadowBackwards, HeldLeftTheBusStopsAtTheStartWallInView) {
     App::MgrData()._Bus = BusData(busId);
     Scene::Get().LoadScene("exp_meadow");
     h->Seconds(1.5);
-    auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene());
+    auto* exp = Mgr_Exp::Current();
     ASSERT_NE(exp, nullptr);
     ASSERT_TRUE(exp->_Bus);
     Bus& bus = *exp->_Bus;

@@ -20,7 +20,7 @@ TEST_P(MeadowGate, TheBarrierWaitsForABusStandingInTheGate) {
     App::MgrData()._Bus = BusData(0);
     Scene::Get().LoadScene("exp_meadow");
     h->Seconds(1.5);
-    auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene());
+    auto* exp = Mgr_Exp::Current();
     ASSERT_NE(exp, nullptr);
     Bus& bus = *exp->_Bus;
     Entity* gate = Scene::Get().Find("Gate@313");

@@ -32,7 +32,7 @@ TEST_P(MeadowStop, EverythingAtTheFirstStopIsInThePicture) {
     App::MgrData()._Bus = BusData(busId);
     Scene::Get().LoadScene("exp_meadow");
     h->Frames(2);
-    auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene());
+    auto* exp = Mgr_Exp::Current();
     ASSERT_NE(exp, nullptr);
     ASSERT_TRUE(exp->_Bus);
     Bus& bus = *exp->_Bus;

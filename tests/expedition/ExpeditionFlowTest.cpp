@@ -32,7 +32,7 @@ protected:
         if (handOver) App::MgrData()._BusPre = Resources::LoadTemplate("Prefabs/bus-" + std::to_string(bus));
         Scene::Get().LoadScene("exp_meadow");
         h->Frame();
-        exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene());
+        exp = Mgr_Exp::Current();
         ASSERT_NE(exp, nullptr);
     }
     // Moves the whole bus (body and wheels) to x on the road, at rest.
@@ -90,6 +90,24 @@ TEST_F(Expedition, TheFinishIsHeardOnceTheShowPlaysAndTheTitleFollows) {
     h->Seconds(8);
     EXPECT_EQ(Heard("coin_magic"), stars);
     EXPECT_EQ(loads, (std::vector<std::string>{"title"}));
+}
+
+// Stations, aids and the finish all reach the bus through one accessor, which must hold in any
+// scene: none at all, a bare road with a bus, and the expedition before and after it places one.
+TEST_F(Expedition, TheSceneBusIsTheExpeditionsOrTheOneOnTheRoadOrNone) {
+    Boot();
+    EXPECT_EQ(Mgr_Exp::Current(), nullptr);
+    EXPECT_EQ(Mgr_Exp::SceneBus(), nullptr);
+    Entity* road = test::FromTemplate("bus-1", {3, 1, 0});
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(Mgr_Exp::SceneBus(), road->GetComponent<Bus>());
+
+    Enter(3, false);
+    EXPECT_EQ(Mgr_Exp::SceneBus(), exp->_Bus.get());
+    EXPECT_EQ(exp->_Bus->_BusID, 3);
+    Destroy(&exp->_Bus->entity());
+    h->Frame();
+    EXPECT_EQ(Mgr_Exp::SceneBus(), nullptr);
 }
 
 TEST(VictoryVoice, EachShowHasItsVoiceTimingAndOtherIdsStaySilent) {
