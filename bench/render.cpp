@@ -1,6 +1,7 @@
 // Rendering costs: the CPU frame build (cull, sort, project, batch) of a busy scene with a
 // recording target; the same frame drawn through SDL on llvmpipe against a plain loop of
-// SDL_RenderGeometry calls over the same prepared vertices; and the paint canvas upload
+// SDL_RenderGeometry calls over the same prepared vertices; projecting a point through the
+// camera against the same with the pose inverted each time; and the paint canvas upload
 // (1024 x 512 RGBA) against a memcpy of the same bytes, for both device backends.
 #include "EngineBench.h"
 #include <SDL.h>
@@ -148,6 +149,32 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (auto _ : state) Engine::Get().Frame();
 }
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// Projecting world points as touch and UI code does, many a frame: the camera's inverted pose is
+// kept with its view volume. Its floor beside it, the pose inverted for every point.
+void BM_WorldToScreenPoint(benchmark::State& state) {
+    if (!EnsureEngine("opengl") && !EnsureEngine("software")) return state.SkipWithError("no device");
+    Camera* cam = Camera::main();
+    Vec3 p{0.25f, 0.5f, 0};
+    for (auto _ : state) {
+        p.x = -p.x;
+        benchmark::DoNotOptimize(cam->WorldToScreenPoint(p));
+    }
+}
+BENCHMARK(BM_WorldToScreenPoint);
+
+void BM_WorldToScreenPointPoseInverted(benchmark::State& state) {
+    if (!EnsureEngine("opengl") && !EnsureEngine("software")) return state.SkipWithError("no device");
+    Camera* cam = Camera::main();
+    const Transform& t = cam->transform();
+    Vec3 p{0.25f, 0.5f, 0};
+    for (auto _ : state) {
+        p.x = -p.x;
+        benchmark::DoNotOptimize(Mat4::TRS(t.position(), t.rotation(), {1, 1, 1}).Inverse().MultiplyPoint3x4(p));
+        benchmark::DoNotOptimize(cam->WorldToScreenPoint(p));
+    }
+}
+BENCHMARK(BM_WorldToScreenPointPoseInverted);
 
 void BM_FrameDrawEngine(benchmark::State& state) {
     if (!EnsureEngine("opengl")) return state.SkipWithError("no off-screen OpenGL");

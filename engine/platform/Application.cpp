@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/platform/FrameSchedule.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/window/Window.h"
 
@@ -80,9 +81,8 @@ public:
             double freq = double(SDL_GetPerformanceFrequency());
             double elapsed = double(now - m_last) / freq;
             int fps = g_targetFrameRate > 0 ? g_targetFrameRate : DisplayRate(elapsed);
-            double wait = fps > 0 ? 1.0 / fps - elapsed : 0;
-            if (wait > 0.001) {
-                SDL_Delay(Uint32(wait * 1000));
+            if (uint32_t ms = m_schedule.SleepMs(double(now) / freq, fps)) {
+                SDL_Delay(ms);
                 now = SDL_GetPerformanceCounter();
             }
         }
@@ -106,6 +106,7 @@ private:
         return m_unpaced ? window.refreshRate() : 0;
     }
 
+    FrameSchedule m_schedule;
     uint64_t m_last = 0;
     int m_quickFrames = 0;
     bool m_unpaced = false;

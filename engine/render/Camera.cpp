@@ -75,17 +75,13 @@ void Camera::HalfExtents(float& halfW, float& halfH) const {
     halfW = halfH * aspect();
 }
 
-Mat4 Camera::worldToCameraMatrix() const {
-    const Transform& t = transform();
-    return Mat4::TRS(t.position(), t.rotation(), {1, 1, 1}).Inverse();
-}
+Mat4 Camera::worldToCameraMatrix() const { return frustum().view; }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
-    Vec3 p = worldToCameraMatrix().MultiplyPoint3x4(world);
-    float hw, hh;
-    HalfExtents(hw, hh);
+    const Frustum& f = frustum();
+    Vec3 p = f.view.MultiplyPoint3x4(world);
     float d = orthographic ? 1.f : (std::fabs(p.z) > 1e-6f ? p.z : 1e-6f);
-    return {0.5f + p.x / d / hw * 0.5f, 0.5f + p.y / d / hh * 0.5f, p.z};
+    return {0.5f + p.x / d / f.halfW * 0.5f, 0.5f + p.y / d / f.halfH * 0.5f, p.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {
@@ -122,12 +118,13 @@ Camera::FrustumKey Camera::CurrentFrustumKey() const {
             {rectX, rectY, rectW, rectH}, Engine::Get().screenWidth(), Engine::Get().screenHeight()};
 }
 
-Camera::Frustum Camera::frustum() const {
+const Camera::Frustum& Camera::frustum() const {
     const FrustumKey key = CurrentFrustumKey();
     if (key == m_frustumKey) return m_frustum;
     m_frustumKey = key;
     Frustum& f = m_frustum;
-    f.view = worldToCameraMatrix();
+    const Transform& t = transform();
+    f.view = Mat4::TRS(t.position(), t.rotation(), {1, 1, 1}).Inverse();
     HalfExtents(f.halfW, f.halfH);
     f.nearPlane = nearClipPlane;
     f.farPlane = farClipPlane;

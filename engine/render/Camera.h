@@ -55,14 +55,15 @@ public:
 
     bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && (uint32_t(cullingMask) >> layer) & 1u; }
 
-    // The view volume, taken once per frame and camera for testing many boxes.
+    // The view volume, taken once per frame and camera for testing many boxes; kept until the
+    // camera, its pose or the screen changes, so projecting points reuses the inverted pose.
     struct Frustum {
         Mat4 view;
         float halfW = 1, halfH = 1, nearPlane = 0.3f, farPlane = 1000;
         bool orthographic = false;
         bool Sees(const Bounds& b) const;
     };
-    Frustum frustum() const;
+    const Frustum& frustum() const;
     // Frustum test of a world box.
     bool Sees(const Bounds& b) const { return frustum().Sees(b); }
 

@@ -22,7 +22,13 @@ void MeshRenderer::Awake() {
 }
 
 Mesh* MeshRenderer::ActiveMesh() const {
-    auto* filter = entity().GetComponent<MeshFilter>();
+    // The filter found once is kept while it lives: asked every frame, the search casts each
+    // component of the entity.
+    MeshFilter* filter = m_filter.get();
+    if (!filter || filter->destroyed()) {
+        filter = entity().GetComponent<MeshFilter>();
+        m_filter = filter;
+    }
     return filter && filter->mesh ? filter->mesh.get() : nullptr;
 }
 

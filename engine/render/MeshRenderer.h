@@ -11,6 +11,7 @@
 namespace sr {
 
 class Mesh;
+class MeshFilter;
 
 class MeshRenderer : public Renderer {
 public:
@@ -32,6 +33,7 @@ protected:
 
 private:
     Mesh* ActiveMesh() const;
+    mutable Ref<MeshFilter> m_filter;
     const Mesh* m_checkedMesh = nullptr;
     uint64_t m_checkedVersion = 0;
     bool m_meshValid = false;

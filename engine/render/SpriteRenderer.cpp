@@ -12,6 +12,8 @@ SR_COMPONENT(SpriteRenderer);
 void SpriteRenderer::Reflect(Fields& f) {
     Renderer::Reflect(f);
     f("sprite", m_spriteName);
+    // Any visitor may have written the name; the next use looks it up again.
+    m_nameChanged = true;
     f("flipX", flipX);
     f("flipY", flipY);
 }
@@ -23,6 +25,7 @@ void SpriteRenderer::Awake() {
 
 void SpriteRenderer::SetSprite(std::string_view fullName) {
     m_spriteName = std::string(fullName);
+    m_nameChanged = true;
     Resolve();
 }
 
@@ -36,13 +39,14 @@ void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite) {
         bool fromAtlas = atlas && atlas->Find(m_sprite->name.substr(slash + 1)) == m_sprite;
         m_spriteName = fromAtlas ? m_sprite->name : Atlas::RegisterRuntimeSprite(m_sprite);
     }
-    m_resolvedName = m_spriteName;
+    m_nameChanged = false;
 }
 
-// Data may change the name after construction; the sprite follows the name on first use.
+// Data may change the name after construction; the sprite follows the name on first use. A
+// name whose atlas is not loaded yet is looked up again at each use until it is found.
 void SpriteRenderer::Resolve() {
-    if (m_resolvedName == m_spriteName && (m_sprite || m_spriteName.empty())) return;
-    m_resolvedName = m_spriteName;
+    if (!m_nameChanged && (m_sprite || m_spriteName.empty())) return;
+    m_nameChanged = false;
     m_sprite = m_spriteName.empty() ? nullptr : Atlas::FindSprite(m_spriteName);
 }
 

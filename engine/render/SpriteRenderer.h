@@ -31,7 +31,7 @@ protected:
 private:
     std::string m_spriteName;
     std::shared_ptr<const Sprite> m_sprite;
-    std::string m_resolvedName;
+    bool m_nameChanged = true;  // m_sprite may not match m_spriteName
     void Resolve();
 };
 

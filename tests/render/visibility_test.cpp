@@ -4,7 +4,12 @@
 #include <functional>
 
 #include "RenderFixture.h"
+#include "engine/core/Document.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Value.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -152,6 +157,11 @@ TEST_F(Visibility, PerspectiveFrustum) {
 // be noticed: the sprite shown, a flip around an off-centre pivot, a mirroring scale, the
 // camera's size or turn. Each row ends seen (or not) without the entity moving.
 TEST_F(Visibility, WhatShapesTheBoxIsNoticedWithoutAMove) {
+    auto Rename = [&](const char* name) {
+        Value fields = Value::MakeObject();
+        fields.Set("sprite", Value(name));
+        ASSERT_EQ(ApplyFields(*sprite, fields, "test"), 0);
+    };
     thing->transform().position({2.05f, 0, 0});  // just right of the view (x up to 2)
     sprite->SetSprite("test/green");               // 0.1 wide from its bottom-left pivot
     harness->Frame();
@@ -167,6 +177,8 @@ TEST_F(Visibility, WhatShapesTheBoxIsNoticedWithoutAMove) {
         {"scale back", [&] { thing->transform().localScale({1, 1, 1}); }, false},
         {"a wider sprite", [&] { sprite->SetSprite("test/red"); }, true},  // centred, 0.2 wide
         {"the green one again", [&] { sprite->SetSprite("test/green"); }, false},
+        {"renamed through its fields", [&] { Rename("test/red"); }, true},
+        {"renamed back", [&] { Rename("test/green"); }, false},
         {"a bigger view", [&] { cam->orthographicSize = 2; }, true},
         {"the view as it was", [&] { cam->orthographicSize = 1.5f; }, false},
         // Turned a quarter, the camera's wide side runs along y: x beyond 1.5 is out of view.
@@ -180,6 +192,30 @@ TEST_F(Visibility, WhatShapesTheBoxIsNoticedWithoutAMove) {
         EXPECT_EQ(sprite->worldBounds().min, sprite->bounds().min) << r.change;
         EXPECT_EQ(sprite->worldBounds().max, sprite->bounds().max) << r.change;
     }
+}
+
+// The mesh renderer keeps the filter it found: a filter destroyed and replaced by another
+// (with a mesh elsewhere) is followed, and none at all draws nothing.
+TEST_F(Visibility, AMeshRendererFollowsItsFilterWhenItIsReplaced) {
+    auto Strip = [](float x0, float x1) {
+        auto mesh = std::make_shared<Mesh>();
+        mesh->vertices = {{x0, 0, 0}, {x0, 0.1f, 0}, {x1, 0.1f, 0}, {x1, 0, 0}};
+        mesh->triangles = {0, 1, 2, 0, 2, 3};
+        mesh->MarkChanged();
+        return mesh;
+    };
+    Entity* e = Entity::Create("strip");
+    e->AddComponent<MeshFilter>()->mesh = Strip(3, 4);  // right of the view
+    auto* renderer = e->AddComponent<MeshRenderer>();
+    harness->Frame();
+    EXPECT_FALSE(renderer->isVisible());
+    DestroyImmediate(e->GetComponent<MeshFilter>());
+    harness->Frame();
+    EXPECT_TRUE(renderer->worldBounds().empty());
+    e->AddComponent<MeshFilter>()->mesh = Strip(-0.5f, 0.5f);
+    harness->Frame();
+    EXPECT_TRUE(renderer->isVisible());
+    EXPECT_FLOAT_EQ(renderer->worldBounds().min.x, -0.5f);
 }
 
 TEST_F(Visibility, ParticleSystemIsSeenWhileItHasSomethingToShow) {
