@@ -81,6 +81,7 @@ bool Engine::Init(const EngineOptions& options) {
     m_presented = 0;
     m_sceneEnding = Scene::Get().sceneEnding().Connect([this](const std::string& name) {
         if (m_frameStats.enabled()) ReportFrameStats(name);
+        m_frameStats.MarkLoad();  // this frame builds the next scene
     });
     m_initialised = true;
     return true;
@@ -88,10 +89,11 @@ bool Engine::Init(const EngineOptions& options) {
 
 void Engine::ReportFrameStats(const std::string& scene) {
     FrameStats::Summary s = m_frameStats.Take();
-    if (s.frames == 0) return;
+    if (s.frames + s.loadFrames == 0) return;
     auto ms = [](double v) { return std::round(v * 1000) / 1000; };  // to the microsecond
     Trace::Emit("frame_stats", {{"scene", scene}, {"frames", s.frames}, {"p50", ms(s.p50)}, {"p95", ms(s.p95)},
-                                {"p99", ms(s.p99)}, {"max", ms(s.max)}});
+                                {"p99", ms(s.p99)}, {"max", ms(s.max)}, {"load_frames", s.loadFrames},
+                                {"load_max", ms(s.loadMax)}});
 }
 
 void Engine::PushInput(const InputEvent& e) {

@@ -27,12 +27,14 @@ void FrameStats::EndWork() {
 
 void FrameStats::EndFrame() {
     EndWork();
+    const bool load = m_loading;
+    m_loading = false;
     if (!m_on) return;
-    m_samples.push_back(float(m_frame * 1e3));
+    AddFrame(m_frame * 1e3, load);
     m_frame = 0;
 }
 
-void FrameStats::AddFrame(double milliseconds) { m_samples.push_back(float(milliseconds)); }
+void FrameStats::AddFrame(double milliseconds, bool load) { (load ? m_loads : m_samples).push_back(float(milliseconds)); }
 
 FrameStats::Summary FrameStats::Take() {
     Summary s;
@@ -48,7 +50,10 @@ FrameStats::Summary FrameStats::Take() {
         s.p99 = rank(0.99);
         s.max = double(m_samples.back());
     }
+    s.loadFrames = int64_t(m_loads.size());
+    for (float ms : m_loads) s.loadMax = std::max(s.loadMax, double(ms));
     m_samples.clear();
+    m_loads.clear();
     return s;
 }
 

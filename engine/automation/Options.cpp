@@ -64,10 +64,11 @@ development; the game needs none of them.
   --assets DIR            where the built assets are
   --console               show the debug console
   --frame-stats           add a "frame_stats" line to the trace for each scene when it ends
-                          and at quit: its frames and the CPU time of the game's own work a
-                          frame (input, logic, physics, animation, draw list; not drawing or
-                          presenting) as p50, p95, p99 and max in ms; windowed runs also
-                          print the frame rate shown
+                          and at quit: its frames of play and the CPU time of the game's own
+                          work a frame (input, logic, physics, animation, draw list, headless
+                          too; not drawing or presenting) as p50, p95, p99 and max in ms, and
+                          apart from them the frames that load a scene (load_frames,
+                          load_max); windowed runs also print the frame rate shown
   --version               the version
   --help                  this text
 

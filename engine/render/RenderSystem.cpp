@@ -423,7 +423,15 @@ void RenderSystem::DrawScreenTexture(Texture& tex, Color tint) {
 void RenderSystem::Render(bool capture) {
     if (!m_window) return;
     Engine& engine = Engine::Get();
-    if (m_window->headless() && !capture) return;
+    if (m_window->headless() && !capture) {
+        // Nothing is rasterised unseen, but measured frames still count the draw list's build.
+        FrameStats& stats = engine.frameStats();
+        if (!stats.enabled()) return;
+        stats.BeginWork();
+        BuildFrame(m_list, m_window->width(), m_window->height());
+        stats.EndWork();
+        return;
+    }
     DrawFrame();
     if (!engine.pendingScreenshot.empty()) {
         SaveScreenshotOfDrawn(engine.pendingScreenshot);

@@ -36,6 +36,26 @@ TEST(FrameStats, PercentilesByNearestRankThenAFreshStart) {
     }
 }
 
+// Load frames are counted apart: a slow load no longer stands in for the slowest frame of play.
+TEST(FrameStats, LoadFramesAreCountedApartFromFramesOfPlay) {
+    FrameStats stats;
+    stats.Enable(true);
+    stats.AddFrame(120, true);
+    for (int i = 0; i < 19; ++i) stats.AddFrame(1);
+    stats.AddFrame(3);
+    stats.BeginWork();
+    stats.MarkLoad();
+    stats.EndFrame();  // a measured frame marked while under way
+    stats.BeginWork();
+    stats.EndFrame();  // and the mark does not outlive its frame
+    FrameStats::Summary s = stats.Take();
+    EXPECT_EQ(s.frames, 21);
+    EXPECT_EQ(s.loadFrames, 2);
+    EXPECT_FLOAT_EQ(float(s.max), 3.f);
+    EXPECT_FLOAT_EQ(float(s.loadMax), 120.f);
+    EXPECT_EQ(stats.Take().loadFrames, 0);
+}
+
 TEST(FrameStats, AFrameIsTheSumOfItsStretchesOfCpuTime) {
     FrameStats off;
     off.BeginWork();

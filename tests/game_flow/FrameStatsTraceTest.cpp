@@ -1,6 +1,6 @@
 // --frame-stats on the game binary: one "frame_stats" line for each scene as it ends (before
-// the next one's "scene" line) and one at quit, whose frames add up to the run's, with
-// ordered percentiles; without the option there are none. A windowed run also prints the frame
+// the next one's "scene" line) and one at quit, whose frames of play and load frames add up to
+// the run's, with ordered percentiles; without the option there are none. A windowed run also prints the frame
 // rate it showed at quit, and one whose presenting does not wait for the display is held to its rate.
 #include <gtest/gtest.h>
 
@@ -76,7 +76,10 @@ TEST(FrameStatsTrace, OneLinePerSceneAsItEndsAndAtQuit) {
         EXPECT_LE(p95, p99) << l;
         EXPECT_LE(p99, max) << l;
         EXPECT_LT(max, 5000) << l;  // milliseconds, not micro- or nanoseconds
-        frames += int64_t(Number(l, "frames"));
+        // Each scene's line holds the frame that loaded it, apart from its frames of play.
+        EXPECT_EQ(Number(l, "load_frames"), 1) << l;
+        EXPECT_GT(Number(l, "load_max"), 0) << l;
+        frames += int64_t(Number(l, "frames") + Number(l, "load_frames"));
     }
     ASSERT_GE(scenes.size(), 2u) << "the splash hands over to the logo within 6 s";
     EXPECT_EQ(ended, scenes);
@@ -91,7 +94,8 @@ TEST(FrameStatsTrace, AWindowedRunPrintsTheFrameRateItShowedAtQuit) {
     const TempDir dir("frame-stats-windowed");
     int64_t frames = 0;
     for (const std::string& l : RunGame(dir, true, true, "1"))
-        if (l.find("\"event\":\"frame_stats\"") != std::string::npos) frames += int64_t(Number(l, "frames"));
+        if (l.find("\"event\":\"frame_stats\"") != std::string::npos)
+            frames += int64_t(Number(l, "frames") + Number(l, "load_frames"));
     EXPECT_EQ(frames, 60);
     const std::string out = Printed(dir);
     std::smatch m;
