@@ -1,12 +1,14 @@
 // The document reader: whatever a scene, template or settings file holds, reading it ends,
 // nothing overflows or recurses without bound, building a scene from it and tearing that down
-// again is safe, and what is kept can be written back and read again.
+// again is safe, and what is kept can be written back and read again. Scenes may place the
+// small kit of templates set up below (nested, a cycle, a ground to stand on).
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -18,8 +20,10 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Surface.h"
 
 namespace sr {
 
@@ -73,6 +77,18 @@ public:
 };
 SR_COMPONENT(FuzzPart);
 
+// Ground for templates placed "onRoad": level between x 0 and 100.
+class FuzzGround : public Component, public Surface {
+public:
+    float height = 0;
+    void Reflect(Fields& f) override { f("height", height); }
+    std::optional<float> SurfaceTop(float x) override {
+        if (!(x >= 0 && x <= 100)) return std::nullopt;
+        return height;
+    }
+};
+SR_COMPONENT(FuzzGround);
+
 }  // namespace sr
 
 SR_ENUM_NAMES(sr::FuzzPart::Mode, {0, "Idle"}, {1, "Forword"}, {2, "Back"});
@@ -125,10 +141,26 @@ void ReadAsSettings(std::string_view text, const sr::Value* root) {
                                (Settings::HasKey(keys[i]) ? "1" : "0"));
 }
 
+// Templates a fuzzed scene can place ("Kit/post", "Kit/pair", "Kit/self", "Kit/loop").
+void WriteKit() {
+    const fs::path dir = SettingsDir() / "assets" / "resources" / "Kit";
+    fs::create_directories(dir);
+    auto put = [&](const char* name, const char* json) { std::ofstream(dir / name) << json; };
+    put("post.json", R"({"entities":[{"id":1,"name":"Post","components":[{"type":"FuzzPart","other":{"ref":2},"seats":[{"ref":2}]}]},
+        {"id":2,"parent":1,"name":"Sign","components":[{"type":"FuzzPart","peer":{"ref":1}}]}]})");
+    put("pair.json", R"({"entities":[{"id":1,"name":"Pair","components":[{"type":"FuzzPart","other":{"ref":"Left/Sign"}}]},
+        {"parent":1,"template":"Kit/post","name":"Left"},
+        {"parent":1,"template":"Kit/post","name":"Right","at":{"x":3,"onRoad":true},"set":{"FuzzPart.count":2}}]})");
+    put("self.json", R"({"entities":[{"name":"Self"},{"template":"Kit/self"}]})");
+    put("loop.json", R"({"entities":[{"template":"Kit/pair"},{"template":"Kit/loop","parent":"Pair/Left"}]})");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sr::Log::SetEcho(false);
+    WriteKit();
+    sr::Resources::SetAssetRoot((SettingsDir() / "assets").string());
     return 0;
 }
 

@@ -1,6 +1,9 @@
 #include "engine/core/Document.h"
 
+#include <algorithm>
+#include <deque>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Component.h"
@@ -8,6 +11,8 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Surface.h"
 #include "engine/core/Scene.h"
 
 namespace sr {
@@ -19,8 +24,8 @@ std::shared_ptr<const Document> Document::Parse(std::string_view text, std::stri
     d->source = std::move(source);
     std::string err;
     if (!ParseJson(text, d->root, &err)) {
-        Log::Error(d->source + ": " + err);
-        if (error) *error = err;
+        if (error) *error = err;  // the caller says what it means
+        else Log::Error(d->source + ": " + err);
         return nullptr;
     }
     return d;
@@ -116,9 +121,17 @@ static void ApplyOverrides(Component& c) {
 }
 
 // ---------------- instantiation ----------------
+//
+// One Builder per Instantiate call. Each document it expands (the one given, and every
+// template an entry places, nested) is a Scope: its own ids, its own references. Entities and
+// components are all made first, inactive; then every component's fields are read (a placed
+// template's "set" patches its copy of the data beforehand, so there is one read); then
+// templates placed "onRoad" find the road; then the tree wakes.
 
 namespace {
 constexpr int kMaxEntityDepth = 64;
+constexpr size_t kMaxTemplateDepth = 16;
+constexpr const char* kScopeKey = "@scope";  // marks a reference written in a placing document
 
 int Depth(const Transform& t) {
     int d = 0;
@@ -126,164 +139,517 @@ int Depth(const Transform& t) {
     return d;
 }
 
-struct Built {
-    Entity* entity = nullptr;
-    const Value* data = nullptr;
-    std::string label;
-};
-
-class LocalResolver final : public RefResolver {
-public:
-    std::unordered_map<int64_t, Entity*> byId;
-    ExternalResolver external;
-    Object* Resolve(const Value& v, RefField& r, std::string& problem) override {
-        const Value* id = v.Find("ref");
-        if (!id) return external.Resolve(v, r, problem);
-        if (!id->IsInt()) {
-            problem = "has a reference id that is not an integer";
-            return nullptr;
-        }
-        auto it = byId.find(id->AsInt());
-        if (it == byId.end()) {
-            problem = "refers to a missing entity id " + std::to_string(id->AsInt());
-            return nullptr;
-        }
-        Entity* e = it->second;
-        if (r.entity) return e;
-        if (const Value* ci = v.Find("component"); ci && ci->IsInt()) {
-            int64_t i = ci->AsInt();
-            if (i >= 0 && size_t(i) < e->components().size() && r.accepts(e->components()[size_t(i)].get()))
-                return e->components()[size_t(i)].get();
-        }
-        for (auto& c : e->components())
-            if (r.accepts(c.get())) return c.get();
-        problem = "refers to entity '" + e->name + "', which has no component of that type";
-        return nullptr;
-    }
-};
-
 Vec3 ReadVec3(const Value* v, Vec3 fallback) {
     if (!v || !v->IsArray() || v->Size() < 2) return fallback;
     return {float((*v)[0].AsDouble()), float((*v)[1].AsDouble()), v->Size() > 2 ? float((*v)[2].AsDouble()) : fallback.z};
 }
+
+class Builder;
+
+struct Scope {
+    size_t index = 0;                            // in the builder's scopes
+    const Document* doc = nullptr;
+    std::string where;                           // message prefix
+    std::unordered_map<int64_t, Entity*> byId;
+    std::vector<Entity*> entries;                // each entry's entity (a placed root), for paths
+    std::vector<Entity*> roots;
+};
+
+class ScopeResolver final : public RefResolver {
+public:
+    ScopeResolver(Builder& b, Scope& s) : m_builder(b), m_scope(s) {}
+    Object* Resolve(const Value& v, RefField& r, std::string& problem) override;
+
+private:
+    Builder& m_builder;
+    Scope& m_scope;
+};
+
+struct Pending {
+    Component* component;
+    const Value* data;
+    Scope* scope;
+};
+
+struct Placement {
+    Ref<Entity> root;
+    const Value* at = nullptr;
+    std::string label;
+};
+
+class Builder {
+public:
+    explicit Builder(int& errors) : m_errors(errors) {}
+    // Makes a document's entities and components into a new scope; its roots, inactive.
+    Scope& Expand(const Document& doc, std::string where);
+    void ReadFields();
+    void PlaceOnRoad();
+    // Created entities and whether each wants to be active, for waking.
+    std::vector<std::pair<Ref<Entity>, bool>> created;
+    std::deque<Scope> scopes;
+
+    Entity* FindPath(Scope& s, std::string_view path, std::string& problem);
+
+private:
+    void Fail(const std::string& line) {
+        Log::Error(line);
+        ++m_errors;
+    }
+    Entity* MakeEntity(Scope& s, const Value& ed, const std::string& label);
+    Entity* Place(Scope& s, const Value& ed, const std::string& label);
+    bool PatchOverride(Scope& placer, Entity& root, const std::string& key, const Value& value, std::string& problem);
+    void Link(Scope& s, Entity& e, const Value& ed, const std::string& label);
+
+    int& m_errors;
+    std::vector<Pending> m_pending;
+    std::unordered_map<Component*, size_t> m_pendingIndex;
+    std::deque<Value> m_patched;                  // component data with a placement's "set"
+    std::vector<Placement> m_placements;
+    std::vector<std::shared_ptr<const Document>> m_held;
+    std::vector<std::string> m_stack;             // templates being expanded, outermost first
+};
+
+Object* ScopeResolver::Resolve(const Value& v, RefField& r, std::string& problem) {
+    const Value* id = v.Find("ref");
+    if (!id) return ExternalResolver().Resolve(v, r, problem);
+    Scope* scope = &m_scope;
+    if (const Value* in = v.Find(kScopeKey); in && in->IsInt() && in->AsInt() >= 0 &&
+                                             size_t(in->AsInt()) < m_builder.scopes.size())
+        scope = &m_builder.scopes[size_t(in->AsInt())];
+    Entity* e = nullptr;
+    if (id->IsString()) {
+        e = m_builder.FindPath(*scope, id->AsString(), problem);
+        if (!e) return nullptr;
+    } else if (id->IsInt()) {
+        auto it = scope->byId.find(id->AsInt());
+        if (it == scope->byId.end()) {
+            problem = "refers to a missing entity id " + std::to_string(id->AsInt());
+            return nullptr;
+        }
+        e = it->second;
+    } else {
+        problem = "has a reference that is neither an id nor a path";
+        return nullptr;
+    }
+    if (r.entity) return e;
+    if (const Value* ci = v.Find("component"); ci && ci->IsInt()) {
+        int64_t i = ci->AsInt();
+        if (i >= 0 && size_t(i) < e->components().size() && r.accepts(e->components()[size_t(i)].get()))
+            return e->components()[size_t(i)].get();
+    }
+    for (auto& c : e->components())
+        if (r.accepts(c.get())) return c.get();
+    problem = "refers to entity '" + e->name + "', which has no component of that type";
+    return nullptr;
+}
+
+Entity* Builder::FindPath(Scope& s, std::string_view path, std::string& problem) {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    Entity* found = nullptr;
+    int count = 0;
+    for (Entity* e : s.entries)
+        if (e && e->name == first) {
+            found = found ? found : e;
+            ++count;
+        }
+    if (count != 1) {
+        problem = count == 0 ? "refers to a path '" + std::string(path) + "' that leads nowhere (no entity '" +
+                                   std::string(first) + "')"
+                             : "refers to a path '" + std::string(path) + "' whose first name '" + std::string(first) +
+                                   "' is taken by " + std::to_string(count) + " entities";
+        return nullptr;
+    }
+    if (slash == std::string_view::npos) return found;
+    Entity* e = found->FindChild(path.substr(slash + 1));
+    if (!e) problem = "refers to a path '" + std::string(path) + "' that leads nowhere";
+    return e;
+}
+
+Entity* Builder::MakeEntity(Scope& s, const Value& ed, const std::string& label) {
+    std::string name = ed.Find("name") && ed.Find("name")->IsString() ? ed.Find("name")->AsString() : "Entity";
+    Entity* e = Scene::Get().CreateEntity(name, nullptr);
+    e->SetActive(false);
+    created.emplace_back(Ref<Entity>(*e), !ed.Find("active") || ed.Find("active")->AsBool());
+    if (const Value* t = ed.Find("tag"); t && t->IsString()) e->tag = t->AsString();
+    if (const Value* l = ed.Find("layer")) {
+        if (l->IsInt()) {
+            if (l->AsInt() < 0 || l->AsInt() > 31) Fail(label + ": layer " + std::to_string(l->AsInt()) + " is not between 0 and 31");
+            else e->layer = int(l->AsInt());
+        } else if (l->IsString()) {
+            int layer = LayerFromName(l->AsString());
+            if (layer < 0) Fail(label + ": unknown layer '" + l->AsString() + "'");
+            else e->layer = layer;
+        }
+    }
+    if (const Value* t = ed.Find("transform")) {
+        e->transform().localPosition(ReadVec3(t->Find("position"), {}));
+        e->transform().localEulerAngles(ReadVec3(t->Find("rotation"), {}));
+        e->transform().localScale(ReadVec3(t->Find("scale"), {1, 1, 1}));
+    }
+    const std::string where = s.where + ": entity '" + name + "'";
+    if (const Value* cl = ed.Find("components"); cl && cl->IsArray()) {
+        for (const Value& cd : cl->AsArray()) {
+            const Value* type = cd.Find("type");
+            if (!type || !type->IsString()) {
+                Fail(where + ": a component without a \"type\"");
+                continue;
+            }
+            const ComponentRegistry::Info* info = ComponentRegistry::Find(type->AsString());
+            if (!info) {
+                Fail(where + ": unknown component type '" + type->AsString() + "'");
+                continue;
+            }
+            auto c = info->create();
+            if (const Value* en = cd.Find("enabled"); en && en->IsBool()) c->enabled(en->AsBool());
+            Component* raw = e->AddComponentInstance(std::move(c), info->hooks);
+            m_pendingIndex[raw] = m_pending.size();
+            m_pending.push_back({raw, &cd, &s});
+        }
+    }
+    return e;
+}
+
+// A template entry: {"template": "Prefabs/Road/boost", "name": "Boost@100", "at": {"x": 100.9,
+// "onRoad": true}, "scale": [1, 1, 1], "set": {"AddVectory._AddForce": 220}}. Null (logged,
+// nothing left behind) when it cannot be placed as written.
+Entity* Builder::Place(Scope& s, const Value& ed, const std::string& label) {
+    const Value* tv = ed.Find("template");
+    if (!tv->IsString() || tv->AsString().empty()) {
+        Fail(label + ": field 'template' expects a template name");
+        return nullptr;
+    }
+    const std::string path = tv->AsString();
+    static const char* const kKeys[] = {"template", "id", "name", "parent", "active", "at", "scale", "rotation", "set"};
+    for (const auto& m : ed.AsMembers())
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return m.key == k; }) == std::end(kKeys)) {
+            Fail(label + ": unknown field '" + m.key + "' (a placed template takes template, id, name, parent, active, "
+                         "at, scale, rotation, set); left out");
+            return nullptr;
+        }
+    if (std::find(m_stack.begin(), m_stack.end(), path) != m_stack.end()) {
+        std::string chain;
+        for (const std::string& t : m_stack) chain += t + " -> ";
+        Fail(label + ": field 'template' makes a cycle (" + chain + path + "); left out");
+        return nullptr;
+    }
+    if (m_stack.size() >= kMaxTemplateDepth) {
+        Fail(label + ": field 'template' nests templates deeper than " + std::to_string(kMaxTemplateDepth) + "; left out");
+        return nullptr;
+    }
+    std::string problem;
+    auto doc = Resources::LoadTemplate(path, &problem);
+    if (!doc) {
+        Fail(label + ": field 'template': there is no usable template '" + path + "' (it " + problem + "); left out");
+        return nullptr;
+    }
+    const Value* list = doc->root.Find("entities");
+    if (!list || !list->IsArray()) {
+        Fail(label + ": field 'template': '" + path + "' has no \"entities\" array; left out");
+        return nullptr;
+    }
+    m_held.push_back(doc);
+    const size_t createdFrom = created.size(), pendingFrom = m_pending.size(), placementsFrom = m_placements.size();
+    m_stack.push_back(path);
+    Scope& inner = Expand(*doc, path + " (placed by " + label + ")");
+    m_stack.pop_back();
+
+    Entity* root = nullptr;
+    if (inner.roots.size() == 1) {
+        root = inner.roots.front();
+    } else {
+        // Several roots: they are kept together under one entity named by the entry.
+        root = Scene::Get().CreateEntity(path.substr(path.find_last_of('/') + 1), nullptr);
+        root->SetActive(false);
+        created.emplace_back(Ref<Entity>(*root), true);
+        for (Entity* r : inner.roots) {
+            r->transform().SetParent(&root->transform(), false);
+        }
+    }
+    auto drop = [&](const std::string& line) {
+        Fail(line + "; left out");
+        DestroyImmediate(root);  // the template's roots are it or under it
+        created.resize(createdFrom);
+        for (size_t i = pendingFrom; i < m_pending.size(); ++i) m_pendingIndex.erase(m_pending[i].component);
+        m_pending.resize(pendingFrom);
+        m_placements.resize(placementsFrom);
+        return nullptr;
+    };
+    for (size_t i = createdFrom; i < created.size(); ++i)
+        if (Entity* e = created[i].first.get(); e && e != root) e->placedPart = true;
+
+    if (const Value* n = ed.Find("name")) {
+        if (!n->IsString()) return drop(label + ": field 'name' expects a string, got " + Value::KindName(n->kind()));
+        root->name = n->AsString();
+    }
+    if (const Value* a = ed.Find("active")) {
+        if (!a->IsBool()) return drop(label + ": field 'active' expects a boolean, got " + Value::KindName(a->kind()));
+        for (size_t i = createdFrom; i < created.size(); ++i)
+            if (created[i].first.get() == root) created[i].second = a->AsBool();
+    }
+    Transform& t = root->transform();
+    if (const Value* at = ed.Find("at")) {
+        if (!at->IsObject()) return drop(label + ": field 'at' expects an object {\"x\", \"y\", \"z\", \"onRoad\"}");
+        Vec3 p = t.localPosition();
+        for (const auto& m : at->AsMembers()) {
+            float* axis = m.key == "x" ? &p.x : m.key == "y" ? &p.y : m.key == "z" ? &p.z : nullptr;
+            if (axis) {
+                if (!m.value.IsNumber()) return drop(label + ": field 'at." + m.key + "' expects a number");
+                *axis = float(m.value.AsDouble());
+            } else if (m.key == "onRoad") {
+                if (!m.value.IsBool()) return drop(label + ": field 'at.onRoad' expects a boolean");
+            } else {
+                return drop(label + ": unknown field 'at." + m.key + "'");
+            }
+        }
+        t.localPosition(p);
+        if (const Value* r = at->Find("onRoad"); r && r->AsBool()) m_placements.push_back({Ref<Entity>(*root), at, label});
+    }
+    for (const char* key : {"scale", "rotation"}) {
+        const Value* v = ed.Find(key);
+        if (!v) continue;
+        if (!v->IsArray() || v->Size() < 2 || v->Size() > 3 || !(*v)[0].IsNumber() || !(*v)[1].IsNumber() ||
+            (v->Size() == 3 && !(*v)[2].IsNumber()))
+            return drop(label + ": field '" + key + "' expects an array of 2 or 3 numbers");
+        if (key[0] == 's') t.localScale(ReadVec3(v, t.localScale()));
+        else t.localEulerAngles(ReadVec3(v, t.localEulerAngles()));
+    }
+    if (const Value* set = ed.Find("set")) {
+        if (!set->IsObject()) return drop(label + ": field 'set' expects an object of \"Type.field\": value");
+        for (const auto& m : set->AsMembers())
+            if (!PatchOverride(s, *root, m.key, m.value, problem))
+                return drop(label + ": set '" + m.key + "': " + problem);
+    }
+    return root;
+}
+
+// "Type.field" (on the placed root, or on the one entity of the template that has a Type) or
+// "Child/Path/Type.field": checked against the type's fields, then written into that
+// component's data, so the one read of its fields takes it.
+bool Builder::PatchOverride(Scope& placer, Entity& root, const std::string& key, const Value& value, std::string& problem) {
+    const size_t dot = key.rfind('.');
+    const size_t slash = key.rfind('/', dot);
+    if (dot == std::string::npos || dot + 1 == key.size() || dot == (slash == std::string::npos ? 0 : slash + 1)) {
+        problem = "is not \"Type.field\" or \"Child/Type.field\"";
+        return false;
+    }
+    const std::string type = key.substr(slash == std::string::npos ? 0 : slash + 1, dot - (slash == std::string::npos ? 0 : slash + 1));
+    const std::string field = key.substr(dot + 1);
+    Component* target = nullptr;
+    auto onEntity = [&](Entity& e) -> Component* {
+        for (auto& c : e.components())
+            if (!c->destroyed() && c->TypeName() == type) return c.get();
+        return nullptr;
+    };
+    if (slash != std::string::npos) {
+        Entity* e = root.FindChild(std::string_view(key).substr(0, slash));
+        if (!e) {
+            problem = "names a child '" + key.substr(0, slash) + "' the template does not have";
+            return false;
+        }
+        target = onEntity(*e);
+    } else if (!(target = onEntity(root))) {
+        std::vector<Component*> found;
+        std::vector<Transform*> walk(root.transform().children());
+        while (!walk.empty()) {
+            Entity& e = walk.back()->entity();
+            walk.pop_back();
+            if (Component* c = onEntity(e)) found.push_back(c);
+            walk.insert(walk.end(), e.transform().children().begin(), e.transform().children().end());
+        }
+        if (found.size() > 1) {
+            problem = "is ambiguous: " + std::to_string(found.size()) + " entities of the template have a " + type +
+                      " (write \"Child/" + type + "." + field + "\")";
+            return false;
+        }
+        if (!found.empty()) target = found.front();
+    }
+    auto it = target ? m_pendingIndex.find(target) : m_pendingIndex.end();
+    if (it == m_pendingIndex.end()) {
+        problem = "names a component " + type + " the template does not have there";
+        return false;
+    }
+    // A dry read on a fresh component of the type: the field exists, is a designer field and
+    // the value suits it.
+    const ComponentRegistry::Info* info = ComponentRegistry::Find(type);
+    std::unique_ptr<Component> probe = info->create();
+    Value one = Value::MakeObject();
+    one[field] = value;
+    int errors = 0;
+    ValueReader check(&one, "", nullptr, &errors);
+    check.CheckOnly(&problem);
+    probe->Reflect(check);
+    check.ReportUnknown({});
+    if (errors) return false;
+    // References in the value were written in the placing document: they resolve there.
+    const int64_t scopeIndex = int64_t(placer.index);
+    Value patchedValue = value;
+    std::vector<Value*> walk{&patchedValue};
+    while (!walk.empty()) {
+        Value* v = walk.back();
+        walk.pop_back();
+        if (v->IsObject()) {
+            if (v->Find("ref")) (*v)[kScopeKey] = scopeIndex;
+            for (auto& m : v->AsMembers()) walk.push_back(&m.value);
+        } else if (v->IsArray()) {
+            for (Value& e : v->AsArray()) walk.push_back(&e);
+        }
+    }
+    Pending& p = m_pending[it->second];
+    bool own = false;  // already a copy of its own (an inner placement patched it)
+    for (const Value& v : m_patched) own = own || &v == p.data;
+    if (!own) p.data = &m_patched.emplace_back(*p.data);
+    const_cast<Value&>(*p.data)[field] = std::move(patchedValue);
+    return true;
+}
+
+void Builder::Link(Scope& s, Entity& e, const Value& ed, const std::string& label) {
+    const Value* p = ed.Find("parent");
+    if (!p || p->IsNull()) {
+        s.roots.push_back(&e);
+        return;
+    }
+    Entity* parent = nullptr;
+    std::string problem;
+    if (p->IsInt()) {
+        auto it = s.byId.find(p->AsInt());
+        if (it != s.byId.end()) parent = it->second;
+        else problem = "parent id " + std::to_string(p->AsInt()) + " does not exist";
+    } else if (p->IsString()) {
+        parent = FindPath(s, p->AsString(), problem);
+        if (!parent) problem = "parent " + problem;
+    } else {
+        problem = "parent expects an id or a path";
+    }
+    if (parent && (parent == &e || parent->transform().IsChildOf(e.transform()))) {
+        problem = "parent would make a loop";
+        parent = nullptr;
+    }
+    if (parent && Depth(parent->transform()) + 1 >= kMaxEntityDepth) {
+        // Tear-down and every walk of the tree follow the chain; keep it bounded.
+        problem = "nested deeper than " + std::to_string(kMaxEntityDepth) + " entities; kept as a root";
+        parent = nullptr;
+    }
+    if (!parent) {
+        Fail(label + ": " + problem);
+        s.roots.push_back(&e);
+        return;
+    }
+    e.transform().SetParent(&parent->transform(), false);
+}
+
+Scope& Builder::Expand(const Document& doc, std::string where) {
+    Scope& s = scopes.emplace_back();
+    s.index = scopes.size() - 1;
+    s.doc = &doc;
+    s.where = std::move(where);
+    const Value& list = *doc.root.Find("entities");
+    std::vector<const Value*> data;
+    // 1. Entities (and placed templates, whole), in document order.
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const Value& ed = list[i];
+        Entity* e = nullptr;
+        if (!ed.IsObject()) {
+            Fail(s.where + ": entry " + std::to_string(i + 1) + " is not an object");
+        } else if (ed.Find("template")) {
+            const Value* n = ed.Find("name");
+            std::string label = s.where + ": entry " + std::to_string(i + 1);
+            if (n && n->IsString()) label += " '" + n->AsString() + "'";
+            e = Place(s, ed, label);
+        } else {
+            std::string name = ed.Find("name") && ed.Find("name")->IsString() ? ed.Find("name")->AsString() : "Entity";
+            e = MakeEntity(s, ed, s.where + ": entity '" + name + "'");
+        }
+        s.entries.push_back(e);
+        data.push_back(&ed);
+        if (const Value* id = e ? ed.Find("id") : nullptr; id && id->IsInt()) s.byId[id->AsInt()] = e;
+    }
+    // 2. The tree: parents by id, or by path into a placed template.
+    for (size_t i = 0; i < s.entries.size(); ++i) {
+        Entity* e = s.entries[i];
+        if (!e) continue;
+        std::string label = s.where + ": entity '" + e->name + "'";
+        Link(s, *e, *data[i], label);
+    }
+    return s;
+}
+
+void Builder::ReadFields() {
+    for (Pending& p : m_pending) {
+        Component& c = *p.component;
+        std::string where = p.scope->where + ": entity '" + c.entity().name + "' component '" + std::string(c.TypeName()) + "'";
+        ScopeResolver resolver(*this, *p.scope);
+        ValueReader r(p.data, where, &resolver, &m_errors);
+        c.Reflect(r);
+        r.ReportUnknown({"type", "enabled"});
+        ApplyOverrides(c);
+    }
+}
+
+void Builder::PlaceOnRoad() {
+    if (m_placements.empty()) return;
+    std::vector<Surface*> surfaces;
+    for (Pending& p : m_pending)
+        if (auto* s = dynamic_cast<Surface*>(p.component)) surfaces.push_back(s);
+    Scene::Get().ForEachEntity([&](Entity& e) {
+        for (auto& c : e.components())
+            if (auto* s = dynamic_cast<Surface*>(c.get());
+                s && !c->destroyed() && std::find(surfaces.begin(), surfaces.end(), s) == surfaces.end())
+                surfaces.push_back(s);
+    });
+    for (Placement& p : m_placements) {
+        Entity* root = p.root.get();
+        if (!root) continue;
+        Transform& t = root->transform();
+        const Value* lift = p.at->Find("y");
+        Vec3 local = t.localPosition();
+        t.localPosition({local.x, 0, local.z});
+        Vec3 world = t.position();
+        std::optional<float> top;
+        for (Surface* s : surfaces)
+            if ((top = s->SurfaceTop(world.x))) break;
+        if (!top) {
+            Fail(p.label + ": field 'at.onRoad': there is no road at x " + std::to_string(world.x) + "; left out");
+            DestroyImmediate(root);
+            continue;
+        }
+        t.position({world.x, *top + (lift ? float(lift->AsDouble()) : 0.f), world.z});
+    }
+}
 }  // namespace
 
 std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& options) {
-    std::vector<Entity*> roots;
     int localErrors = 0;
     int& errors = options.errors ? *options.errors : localErrors;
     const Value* list = doc.root.Find("entities");
     if (!list || !list->IsArray()) {
         Log::Error(doc.source + ": a document needs an \"entities\" array");
         ++errors;
-        return roots;
+        return {};
     }
-    Scene& scene = Scene::Get();
-    LocalResolver resolver;
-    std::vector<Built> built;
-    built.reserve(list->Size());
-    std::vector<bool> wantActive;
-
-    // 1. Entities, created inactive so that nothing wakes before the whole tree exists.
-    for (size_t i = 0; i < list->Size(); ++i) {
-        const Value& ed = (*list)[i];
-        Built b;
-        b.data = &ed;
-        std::string name = ed.Find("name") ? ed.Find("name")->AsString() : "Entity";
-        b.label = doc.source + ": entity '" + name + "'";
-        Entity* e = scene.CreateEntity(name, nullptr);
-        wantActive.push_back(!ed.Find("active") || ed.Find("active")->AsBool());
-        e->SetActive(false);
-        if (const Value* t = ed.Find("tag"); t && t->IsString()) e->tag = t->AsString();
-        if (const Value* l = ed.Find("layer")) {
-            if (l->IsInt()) {
-                if (l->AsInt() < 0 || l->AsInt() > 31) {
-                    Log::Error(b.label + ": layer " + std::to_string(l->AsInt()) + " is not between 0 and 31");
-                    ++errors;
-                } else {
-                    e->layer = int(l->AsInt());
-                }
-            } else if (l->IsString()) {
-                int layer = LayerFromName(l->AsString());
-                if (layer < 0) {
-                    Log::Error(b.label + ": unknown layer '" + l->AsString() + "'");
-                    ++errors;
-                } else {
-                    e->layer = layer;
-                }
-            }
-        }
-        if (const Value* id = ed.Find("id"); id && id->IsInt()) resolver.byId[id->AsInt()] = e;
-        if (const Value* t = ed.Find("transform")) {
-            e->transform().localPosition(ReadVec3(t->Find("position"), {}));
-            e->transform().localEulerAngles(ReadVec3(t->Find("rotation"), {}));
-            e->transform().localScale(ReadVec3(t->Find("scale"), {1, 1, 1}));
-        }
-        b.entity = e;
-        built.push_back(std::move(b));
+    Builder b(errors);
+    Scope& top = b.Expand(doc, doc.source);
+    std::vector<Ref<Entity>> roots;
+    for (Entity* r : top.roots) roots.emplace_back(*r);
+    b.ReadFields();
+    b.PlaceOnRoad();
+    // Wake the tree: Awake and OnEnable, parents first (children take their own flag while
+    // the roots are still inactive).
+    std::vector<Entity*> out;
+    for (Ref<Entity>& r : roots)
+        if (Entity* e = r.get()) out.push_back(e);
+    std::unordered_map<Entity*, bool> rootWants;
+    for (auto& [ref, active] : b.created) {
+        Entity* e = ref.get();
+        if (!e) continue;
+        if (e->parent()) e->SetActive(active);
+        else rootWants[e] = active;
     }
-    // 2. The tree.
-    std::vector<size_t> rootIndex;
-    for (size_t i = 0; i < built.size(); ++i) {
-        Built& b = built[i];
-        const Value* p = b.data->Find("parent");
-        if (p && !p->IsNull()) {
-            auto it = resolver.byId.find(p->AsInt());
-            if (it == resolver.byId.end()) {
-                Log::Error(b.label + ": parent id " + std::to_string(p->AsInt()) + " does not exist");
-                ++errors;
-            } else if (Depth(it->second->transform()) + 1 >= kMaxEntityDepth) {
-                // Tear-down and every walk of the tree follow the chain; keep it bounded.
-                Log::Error(b.label + ": nested deeper than " + std::to_string(kMaxEntityDepth) + " entities; kept as a root");
-                ++errors;
-            } else {
-                b.entity->transform().SetParent(&it->second->transform(), false);
-                b.entity->SetActive(wantActive[i]);
-                continue;
-            }
-        }
-        roots.push_back(b.entity);
-        rootIndex.push_back(i);
-    }
-    // 3. Components, then their fields: references may point at any component of the document.
-    std::vector<std::pair<Component*, const Value*>> comps;
-    for (Built& b : built) {
-        const Value* cl = b.data->Find("components");
-        if (!cl) continue;
-        for (const Value& cd : cl->AsArray()) {
-            const Value* type = cd.Find("type");
-            if (!type || !type->IsString()) {
-                Log::Error(b.label + ": a component without a \"type\"");
-                ++errors;
-                continue;
-            }
-            const ComponentRegistry::Info* info = ComponentRegistry::Find(type->AsString());
-            if (!info) {
-                Log::Error(b.label + ": unknown component type '" + type->AsString() + "'");
-                ++errors;
-                continue;
-            }
-            auto c = info->create();
-            if (const Value* en = cd.Find("enabled"); en && en->IsBool()) c->enabled(en->AsBool());
-            Component* raw = b.entity->AddComponentInstance(std::move(c), info->hooks);
-            comps.emplace_back(raw, &cd);
-        }
-    }
-    for (auto& [c, cd] : comps) {
-        std::string where = doc.source + ": entity '" + c->entity().name + "' component '" + std::string(c->TypeName()) + "'";
-        ValueReader r(cd, where, &resolver, &errors);
-        c->Reflect(r);
-        r.ReportUnknown({"type", "enabled"});
-        ApplyOverrides(*c);
-    }
-    // 4. Wake the tree: Awake and OnEnable, parents first.
-    for (Entity* r : roots) {
+    for (Entity* r : out)
         if (options.parent) r->transform().SetParent(&options.parent->transform(), options.worldPositionStays);
-    }
-    if (options.activate) {
-        for (size_t i : rootIndex) built[i].entity->SetActive(wantActive[i]);
-    }
-    return roots;
+    if (options.activate)
+        for (Entity* r : out) r->SetActive(rootWants[r]);
+    return out;
 }
 
 // ---------------- copies of live entities ----------------

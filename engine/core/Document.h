@@ -30,7 +30,7 @@ public:
     std::string source;  // file or resource path, for messages
     Value root;
 
-    // Null when the text is not JSON (logged; the reason also in `error` when given).
+    // Null when the text is not JSON: logged, or with `error` given the reason goes there.
     static std::shared_ptr<const Document> Parse(std::string_view text, std::string source, std::string* error = nullptr);
     static std::shared_ptr<const Document> FromFile(const std::string& path);  // null + error log
     static std::shared_ptr<const Document> FromValue(Value root, std::string source);

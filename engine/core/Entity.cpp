@@ -110,4 +110,10 @@ Entity* Entity::FindChild(std::string_view path) const {
     return t ? &t->entity() : nullptr;
 }
 
+std::string EntityPath(const Entity& e) {
+    if (!e.placedPart) return e.name;
+    const Entity* p = e.parent();
+    return p ? EntityPath(*p) + "/" + e.name : e.name;
+}
+
 }  // namespace sr

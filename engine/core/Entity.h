@@ -56,6 +56,10 @@ public:
     // Entity lookup among children by name or "A/B" path.
     Entity* FindChild(std::string_view path) const;
 
+    // Set by documents on every entity of a placed template but its root: such an entity is
+    // known by its path from the placed root (see EntityPath).
+    bool placedPart = false;
+
     explicit Entity(std::string n);
     ~Entity() override;
 
@@ -124,5 +128,10 @@ T* Entity::GetComponentInParent() const {
         if (T* t = e->GetComponent<T>()) return t;
     return nullptr;
 }
+
+// The name automation (traces, watches, screen views) gives an entity: its own name, or for
+// a part of a placed template the path from the placed root, "Station2/StopPos" (nested
+// placements give longer paths).
+std::string EntityPath(const Entity& e);
 
 }  // namespace sr

@@ -63,6 +63,10 @@ const Value* ValueReader::Get(std::string_view name, int flags) {
 void ValueReader::Error(std::string_view name, const std::string& what) {
     if (m_errors) ++*m_errors;
     std::string field = name.empty() ? std::string("element") : "field '" + std::string(name) + "'";
+    if (m_problem) {
+        if (m_problem->empty()) *m_problem = field + " " + what;
+        return;
+    }
     Log::Error(m_where + ": " + field + " " + what);
 }
 
@@ -205,6 +209,7 @@ void ValueReader::Reference(std::string_view name, RefField r, int flags) {
         WrongType(name, *v, "a reference {\"ref\": id}");
         return;
     }
+    if (m_problem) return;
     std::string problem;
     Object* target = m_resolver ? m_resolver->Resolve(*v, r, problem) : nullptr;
     if (!target) {
@@ -225,6 +230,7 @@ void ValueReader::List(std::string_view name, ListField& l, int flags) {
     for (size_t i = 0; i < v->Size(); ++i) {
         ValueReader e = Single(&(*v)[i], m_where + ": field '" + std::string(name) + "'[" + std::to_string(i) + "]",
                                m_resolver, m_errors);
+        e.m_problem = m_problem;
         l.Element(i, e, flags & ~Fields::kState);
     }
 }
@@ -237,6 +243,7 @@ void ValueReader::Struct(std::string_view name, StructField& s, int flags) {
         return;
     }
     ValueReader sub(v, name.empty() ? m_where : m_where + ": field '" + std::string(name) + "'", m_resolver, m_errors);
+    sub.m_problem = m_problem;
     s.Visit(sub);
     sub.ReportUnknown({});
 }
@@ -248,6 +255,10 @@ void ValueReader::ReportUnknown(std::initializer_list<std::string_view> allowed)
         for (std::string_view a : allowed) ok = ok || m.key == a;
         if (!ok) {
             if (m_errors) ++*m_errors;
+            if (m_problem) {
+                if (m_problem->empty()) *m_problem = "unknown field '" + m.key + "'";
+                continue;
+            }
             Log::Error(m_where + ": unknown field '" + m.key + "'");
         }
     }

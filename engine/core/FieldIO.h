@@ -37,6 +37,9 @@ public:
     ValueReader(const Value* object, std::string where, RefResolver* resolver, int* errors);
     static ValueReader Single(const Value* v, std::string where, RefResolver* resolver, int* errors);
     void ReportUnknown(std::initializer_list<std::string_view> allowed);
+    // A dry run: the first problem goes to `problem` instead of the log, and a reference is
+    // taken as sound without looking it up (its target may not exist yet).
+    void CheckOnly(std::string* problem) { m_problem = problem; }
 
     void Bool(std::string_view name, bool& v, int flags) override;
     void Int(std::string_view name, int32_t& v, int flags) override;
@@ -62,6 +65,7 @@ private:
     RefResolver* m_resolver;
     int* m_errors;
     std::vector<std::string_view> m_seen;
+    std::string* m_problem = nullptr;
 };
 
 class ValueWriter final : public Fields {

@@ -94,6 +94,7 @@ std::shared_ptr<const Document> Resources::LoadTemplate(std::string_view path, s
     auto doc = Document::Parse(text, std::string(path), &error);
     if (!doc) {
         if (problem) *problem = "is damaged: " + file + ": " + error;
+        else Log::Error(std::string(path) + ": " + error);
         return nullptr;
     }
     return cache.Put(std::string(path), doc, text.size());

@@ -101,6 +101,25 @@ float Road::HeightAt(float x) const {
     return a.y + (b.y - a.y) * t;
 }
 
+std::optional<float> Road::SurfaceTop(float worldX) {
+    std::vector<Vec2> shape;
+    const std::vector<Vec2>* surface = &m_surface;
+    if (m_surface.empty()) {  // not built yet: the same curve from the points that Awake keeps
+        size_t n = 1;
+        while (n < _Points.size() && _Points[n].x > _Points[n - 1].x) ++n;
+        if (n < 2) return std::nullopt;
+        shape = Smooth({_Points.begin(), _Points.begin() + std::ptrdiff_t(n)}, _Step);
+        surface = &shape;
+    }
+    const float x = transform().InverseTransformPoint({worldX, 0, 0}).x;
+    if (surface->size() < 2 || x < surface->front().x || x > surface->back().x) return std::nullopt;
+    auto it = std::lower_bound(surface->begin(), surface->end(), x, [](const Vec2& a, float v) { return a.x < v; });
+    const Vec2& b = it == surface->begin() ? *(it + 1) : *it;
+    const Vec2& a = *(&b - 1);
+    const float t = b.x > a.x ? (x - a.x) / (b.x - a.x) : 0;
+    return transform().TransformPoint({x, a.y + (b.y - a.y) * t, 0}).y;
+}
+
 void Road::Awake() {
     for (size_t i = 1; i < _Points.size(); ++i)
         if (_Points[i].x <= _Points[i - 1].x) {

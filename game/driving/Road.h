@@ -13,10 +13,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
+#include "engine/core/Surface.h"
 
 namespace sr {
 
-class Road : public Component {
+class Road : public Component, public Surface {
 public:
     // --- designer settings ---
     std::vector<Vec2> _Points;           // surface, left to right
@@ -41,6 +42,9 @@ public:
     const std::vector<Vec2>& surface() const { return m_surface; }
     // The surface height at x (local); the nearest end beyond the ends.
     float HeightAt(float x) const;
+    // Where templates placed "onRoad" stand: the smoothed surface, answered from `_Points`
+    // before the road is built too.
+    std::optional<float> SurfaceTop(float worldX) override;
 
     void Awake() override;
     void Reflect(Fields& f) override;
