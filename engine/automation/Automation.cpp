@@ -95,10 +95,10 @@ private:
         // World units to the hundredth: enough to see how far something went, steady in a trace.
         const double wx = std::round(double(p.x) * 100) / 100, wy = std::round(double(p.y) * 100) / 100;
         if (onScreen) {
-            Trace::Emit("watch", {{"type", w.type}, {"entity", e.name}, {"field", w.field}, {"value", text},
+            Trace::Emit("watch", {{"type", w.type}, {"entity", EntityPath(e)}, {"field", w.field}, {"value", text},
                                   {"x", double(std::lround(sx))}, {"y", double(std::lround(sy))}, {"wx", wx}, {"wy", wy}});
         } else {
-            Trace::Emit("watch", {{"type", w.type}, {"entity", e.name}, {"field", w.field}, {"value", text},
+            Trace::Emit("watch", {{"type", w.type}, {"entity", EntityPath(e)}, {"field", w.field}, {"value", text},
                                   {"wx", wx}, {"wy", wy}});
         }
     }

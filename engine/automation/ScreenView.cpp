@@ -75,7 +75,7 @@ std::vector<SeenPicture> ScreenView::Look() {
         Vec3 o = cam->WorldToScreenPoint(r->entity().transform().position());
         p.origin = {o.x, o.y};
         p.picture = PictureOf(*r);
-        p.entity = r->entity().name;
+        p.entity = EntityPath(r->entity());
         p.alpha = r->color.a;
         p.sortingOrder = r->sortingOrder;
         p.ui = r->entity().layer == uiLayer;

@@ -19,7 +19,7 @@ struct SeenPicture {
     // What is drawn: "atlas/sprite" (sprites and UI sprites), the skeleton's data path
     // ("Animations/dino_3"), "text:<the text>", "particles:<sprite>", "mesh".
     std::string picture;
-    std::string entity;          // the entity's name, for traces and messages only
+    std::string entity;          // the entity's EntityPath, for traces and messages only
     Vec2 origin;                 // the entity's origin on screen (pixels, top-left origin)
     float left = 0, top = 0, right = 0, bottom = 0;  // the drawn box on screen
     float alpha = 1;             // the renderer's opacity; 0 is not seen

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
+#include "engine/automation/ScreenView.h"
 #include "engine/core/Document.h"
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
@@ -60,6 +61,23 @@ TEST(MeadowLayout, OnRoadStandsOnTheDrawnRoadBeforeAndAfterItIsBuilt) {
     EXPECT_FLOAT_EQ(at.x, 15);
     EXPECT_NEAR(at.y, road->HeightAt(15 - 2) + 1, 1e-4);  // the road's own space is moved by (2, 1)
     EXPECT_GT(at.y, 1.5f);
+}
+
+TEST(MeadowLayout, WatchesAndTheScreenNameInstancePartsByPath) {
+    EngineOptions o = EngineHarness::Defaults();
+    o.watches = {"TweenRotation.duration"};
+    EngineHarness h(o);
+    h.LoadScene(R"({"entities": [
+      {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+       "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 3.84}]},
+      {"template": "Prefabs/Road/station", "name": "Station2", "at": {"x": -1, "y": -1}, "set": {"SlowDown._StationID": 2}}]})");
+    h.Frames(2);
+    bool seen = false;
+    for (const SeenPicture& p : ScreenView::Look()) seen = seen || (p.picture == "meadow/bus_stop" && p.entity == "Station2/BusStopSign");
+    EXPECT_TRUE(seen);
+    auto w = h.TraceEvents("watch");
+    ASSERT_FALSE(w.empty());
+    EXPECT_NE(w[0].find(R"("entity":"Station2/BusStopSign")"), std::string::npos) << w[0];
 }
 
 }  // namespace
