@@ -215,8 +215,12 @@ float Bus::BodyAngle() const {
 }
 
 void Bus::OnFingerDown(const FingerEvent& e) {
+    // A new touch: whatever this finger's id did before is over.
+    std::erase(m_drivingFingers, e.finger);
+    m_turnFinger = -1;
     if (m_ControlState != ControlState::PlayerControl) return;
     if (IgnoresTouch(UIEvents::ObjectUnder(e.position))) return;
+    m_drivingFingers.push_back(e.finger);
     if (std::abs(BodyAngle()) > 75) {
         // Rolled over: the child's next touch puts it back on its wheels.
         Vec3 p = transform().position();
@@ -229,7 +233,9 @@ void Bus::OnFingerDown(const FingerEvent& e) {
     float busX = cam ? cam->WorldToScreenPoint(transform().position()).x : Engine::Get().screenWidth() * 0.5f;
     bool land = _TerrainType == TerrainType::Land;
     Ref<Bus> self(*this);
-    auto brakeSoon = [this, self] {
+    auto brakeSoon = [this, self, finger = e.finger] {
+        m_turnFinger = finger;
+        m_turnBraked = 0;
         App::MgrTool().YieldMethod(entity(), 0.1f, [self, ask = m_brakeAsk] {
             if (self && self->m_brakeAsk == ask) self->_BusState(BusState::Brake);
         });
@@ -256,21 +262,49 @@ void Bus::OnFingerDown(const FingerEvent& e) {
 }
 
 void Bus::OnFingerUp(const FingerEvent& e) {
+    const bool drove = std::erase(m_drivingFingers, e.finger) > 0;
+    if (e.finger == m_turnFinger) m_turnFinger = -1;
     if (m_ControlState != ControlState::PlayerControl) return;
-    if (IgnoresTouch(UIEvents::ObjectUnder(e.position))) return;
+    // The finger that drove stops the drive wherever it lifts: slid onto the home button and
+    // lifted there, it would leave the bus driving on alone.
+    if (!drove && IgnoresTouch(UIEvents::ObjectUnder(e.position))) return;
     // A small child drives with a whole hand: when one finger lifts and another is still down,
     // the bus goes on as that finger asks, as if it had just landed, instead of stopping (or
     // staying braked by the finger that left) under a finger that is still pressing.
+    if (DriveByFingerDown(e.finger)) return;
+    if (m_BusState == BusState::Forword || m_BusState == BusState::Back) _BusState(BusState::Idle);
+}
+
+bool Bus::DriveByFingerDown(int except) {
     std::optional<FingerEvent> still;
     for (const Touch& t : Gestures::touches())
-        if (t.fingerId != e.finger && !IgnoresTouch(UIEvents::ObjectUnder(t.position)))
+        if (t.fingerId != except && !IgnoresTouch(UIEvents::ObjectUnder(t.position)))
             still = FingerEvent{t.fingerId, t.position};
-    if (still) {
-        ++m_brakeAsk;
-        OnFingerDown(*still);
+    if (!still) return false;
+    ++m_brakeAsk;
+    OnFingerDown(*still);
+    return true;
+}
+
+bool Bus::TakeHeldFinger() {
+    if (m_ControlState != ControlState::PlayerControl) return false;
+    return DriveByFingerDown(-1);
+}
+
+void Bus::TurnRound(float vx) {
+    if (m_turnFinger < 0) return;
+    const Touch* t = Input::FindTouch(m_turnFinger);
+    if (!t || !t->down() || m_ControlState != ControlState::PlayerControl) {
+        m_turnFinger = -1;
         return;
     }
-    if (m_BusState == BusState::Forword || m_BusState == BusState::Back) _BusState(BusState::Idle);
+    // Braked nearly still, or for half a second: a child who keeps pressing is not made to
+    // lift and press again.
+    m_turnBraked += Time::fixedDeltaTime();
+    if (std::abs(vx) > 1 && m_turnBraked < 0.5f) return;
+    FingerEvent e{m_turnFinger, t->position};
+    ++m_brakeAsk;
+    OnFingerDown(e);
 }
 
 // --- every physics step ---
@@ -301,6 +335,7 @@ void Bus::Drive() {
             break;
         case BusState::Brake:
             m_isLeft = m_isRight = false;
+            TurnRound(vx);
             break;
         case BusState::Standing:
             if (_SmokePar) _SmokePar->emissionRate = 0;
@@ -400,6 +435,11 @@ void Bus::OnTriggerExit(Collider2D& other) {
 void Bus::OnCollisionStay(const Collision2D& other) {
     if (!other.entity || !other.entity->CompareTag(TagName::_Land)) return;
     if (Gestures::fingerCount() < 1) return;
+    // Resting on the land, not pressed against it from the side: the walls at the ends of
+    // the road are land too, and a bus nosing into one is not stuck.
+    bool resting = false;
+    for (const ContactPoint2D& c : other.contacts) resting = resting || c.normal.y > 0.5f;
+    if (!resting) return;
     m_StuckTime += Time::fixedDeltaTime();
     if (m_StuckTime > 2) Unstick();
 }
@@ -472,6 +512,8 @@ void Bus::CheckBusState() {
             finger = &t;
         }
     if (down == 1) {
+        std::erase(m_drivingFingers, finger->fingerId);
+        m_drivingFingers.push_back(finger->fingerId);
         int half = Engine::Get().screenWidth() / 2;
         _BusState(finger->position.x > float(half) ? BusState::Forword : BusState::Back);
         if (!_Seats.empty() && _Seats[0] && _Seats[0]->_Dino) _Seats[0]->_Dino->_DinoState(Dino::DinoState::Driver);
@@ -483,7 +525,28 @@ void Bus::CheckBusState() {
 }
 
 void Bus::AccForce(float force) {
-    if (Rigidbody2D* rb = body()) rb->AddRelativeForce({force, -30 * rb->mass()});
+    Rigidbody2D* rb = body();
+    if (!rb) return;
+    // A pad hands its push over in one step, and a force that short barely moves a bus: the
+    // push is an impulse instead. Body and wheels take shares by mass, and the wheels spin up
+    // with it, so none of it is lost to skidding; the press onto the road stays a force.
+    std::vector<Rigidbody2D*> wheels;
+    float total = rb->mass();
+    for (auto& w : _Wheels)
+        if (auto* wrb = w ? w->GetComponent<Rigidbody2D>() : nullptr) {
+            wheels.push_back(wrb);
+            total += wrb->mass();
+        }
+    const Vec2 ahead = rb->GetRelativeVector({1, 0});
+    const float dv = total > 0 ? force / total : 0.f;
+    rb->AddForce(ahead * (dv * rb->mass()), ForceMode2D::Impulse);
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        wheels[i]->AddForce(ahead * (dv * wheels[i]->mass()), ForceMode2D::Impulse);
+        const float r = i < m_WheelsRadius.size() ? m_WheelsRadius[i] : 0.f;
+        if (r > 0 && !wheels[i]->freezeRotation())
+            wheels[i]->angularVelocity(wheels[i]->angularVelocity() - dv / r * 57.29578f);
+    }
+    rb->AddRelativeForce({0, -30 * rb->mass()});
 }
 
 void Bus::AccRing(int dir) {

@@ -110,7 +110,12 @@ public:
     void RefreshDinoList();
     void RandomPlayDinoState(bool isCheckBusState);
     void CheckBusState();                // back to the touches after an event
-    void AccForce(float force);          // forwards and pressed onto the road, own axes
+    // Back to the touches after a stop: a finger already held drives on as if it had just
+    // landed (a child who keeps pressing is not asked to press again). False when none is.
+    bool TakeHeldFinger();
+    // A push forwards along the bus's own axis: an impulse of `force` shared by the body and
+    // its rolling wheels, and one step's press onto the road.
+    void AccForce(float force);
     void AccRing(int dir);               // torque on every wheel, rotation unfrozen
     void Weightlessness(float mainBodyGS, float mainBodyAng, float wheelGS);
     void RestoreDefult();
@@ -160,6 +165,10 @@ private:
     void OnCollisionStay(const Collision2D& other);
     void OnCollisionExit(const Collision2D& other);
     void Unstick();
+    // The finger `except` aside, the first finger down that is not on a button drives as
+    // if it had just landed; false when there is none.
+    bool DriveByFingerDown(int except);
+    void TurnRound(float vx);  // in Brake: the finger that asked to turn round, still held
     // Small helpers for the state table.
     void SetWheels(float angularDrag, float drag, bool freezeRotation);
     void PlaySmokeBursts();
@@ -175,6 +184,12 @@ private:
     uint64_t m_downHandle = 0, m_upHandle = 0;
     uint64_t m_hornHandle = 0;
     int m_brakeAsk = 0;  // a braking touch's delayed brake only lands while this is unchanged
+    // Fingers whose touch drove the bus: lifting one stops the drive wherever it lifts.
+    std::vector<int> m_drivingFingers;
+    // The finger that asked to turn round on land and braked: still held once the bus has
+    // slowed (or braked for a moment), it drives the way it asked.
+    int m_turnFinger = -1;
+    float m_turnBraked = 0;
     bool m_engineClipMissing = false;  // warned once; the bus drives on in silence
 };
 

@@ -349,6 +349,9 @@ Routine Station::IE_ExitStation() {
     _Bus->_BusState(Bus::BusState::LostController);
     _Bus->_BusState(Bus::BusState::Idle);
     _Bus->_ControlState(Bus::ControlState::PlayerControl);
+    // A finger held through the exit (or pressed while the bus pulled out) drives on: nothing
+    // would tell the child to lift it and press again.
+    _Bus->TakeHeldFinger();
 }
 
 }  // namespace sr

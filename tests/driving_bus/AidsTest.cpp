@@ -27,9 +27,12 @@ std::string Area(int id, const std::string& name, float x, float width, const st
            std::to_string(width) + ", 1.6]}" + components + "]}";
 }
 
-TEST_F(BusScene, ABoostPadPushesOnlyWithBothWheelsOnItGoingForwards) {
-    Start(0);
-    auto pads = h->Spawn("{\"entities\": [" + Area(1, "Pad", 12, 4, R"(, {"type": "AddVectory", "_Trigger": {"ref": 1}, "_AddForce": 10000})") + "]}");
+// The meadow's pads push with 220: every bus comes off one at least 3 units a second faster.
+class BoostPad : public BusScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BoostPad, PushesOnlyWithBothWheelsOnItGoingForwards) {
+    Start(GetParam());
+    auto pads = h->Spawn("{\"entities\": [" + Area(1, "Pad", 12, 4, R"(, {"type": "AddVectory", "_Trigger": {"ref": 1}, "_AddForce": 220})") + "]}");
     auto* pad = pads[0]->GetComponent<AddVectory>();
     h->Frame();
     // Reversing over it: nothing.
@@ -52,13 +55,15 @@ TEST_F(BusScene, ABoostPadPushesOnlyWithBothWheelsOnItGoingForwards) {
     EXPECT_EQ(Heard("engine_rev"), 1);
     EXPECT_FALSE(pad->m_Collider->enabled());
     h->Frame();
-    EXPECT_GT(Vx(), before + 2) << after;
+    EXPECT_GE(Vx(), before + 3) << "from " << before << " to " << after;
     h->Seconds(1.8);
     EXPECT_EQ(Heard("engine_rev"), 1) << "rests for 2 s";
     h->Seconds(0.3);
     EXPECT_TRUE(pad->m_Collider->enabled());
     Lift(at);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryBus, BoostPad, ::testing::Range(0, 6));
 
 // Default limits: moving right at 3 is untouched, at 5 damped, and moving left always.
 TEST_F(BusScene, TheAxisLimiterDampsOnlyWhatIsTooFast) {

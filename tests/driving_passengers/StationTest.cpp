@@ -120,6 +120,28 @@ TEST_F(StationScene, TheExitHandsTheBusBackAndTheViewGoesOnceTheBusLeaves) {
     EXPECT_EQ(boarding->entity().parent(), bus->_Seats[1]->_DinoPos.get());
 }
 
+// A finger that comes down while the bus pulls out of the stop, and stays down, drives the bus
+// on once it is the child's again: nothing would tell the child to lift it and press again.
+TEST_F(StationScene, AFingerHeldThroughTheExitDrivesTheBusOn) {
+    Start(0);
+    ASSERT_TRUE(OpenStation());
+    h->Seconds(0.7);
+    Tap(station()->_ExitButton->transform().position());
+    h->Seconds(0.5);
+    Vec3 at = Camera::main()->WorldToScreenPoint(bus->transform().position() + Vec3{3, 0, 0});
+    h->Down(0, at.x, at.y);
+    for (int i = 0; i < 5 * 50 && bus->_ControlState() != CS::PlayerControl; ++i) h->Frame();
+    ASSERT_EQ(bus->_ControlState(), CS::PlayerControl);
+    h->Frame();
+    EXPECT_EQ(bus->_BusState(), BS::Forword);
+    const float x = bus->transform().position().x;
+    h->Seconds(2);
+    EXPECT_GT(bus->transform().position().x - x, 3) << "under way";
+    h->Up(0, at.x, at.y);
+    h->Frame();
+    EXPECT_EQ(bus->_BusState(), BS::Idle);
+}
+
 // At a stop the body stands out of the simulation, so its wheel joints hold nothing: a waiting
 // dinosaur dragged low across both wheels leaves them where they stand, and they turn again
 // once the bus drives on.
