@@ -29,6 +29,7 @@ void NumLockView::Reflect(Fields& f) {
     f.state("m_B", m_B);
     f.state("m_Answers", m_Answers);
     f.state("m_Answered", m_Answered);
+    f.state("m_Closed", m_Closed);
 }
 
 void NumLockView::Init(std::function<void()> _passedHandle) { m_PassedHandle = std::move(_passedHandle); }
@@ -94,14 +95,15 @@ void NumLockView::OnAnsPress(Entity& go, bool isDown) {
     if (!right) return;
     m_Answered = true;
     if (_QuePos) TweenPosition::Begin(go, 0.3f, _QuePos->transform().localPosition());
-    if (m_PassedHandle) YieldMethod(m_PassedHandle, 0.5f);
+    // The grown-up may still change their mind: a close before it runs cancels the link.
+    if (m_PassedHandle) YieldMethod([this] { if (!m_Closed) m_PassedHandle(); }, 0.5f);
     Ref<Entity> self(entity());
     YieldMethod([self] { if (self) Destroy(self.get()); }, 0.6f);
 }
 
 void NumLockView::OnClosePress(bool isDown) {
-    if (!isDown || m_Answered) return;
-    m_Answered = true;
+    if (!isDown || m_Closed) return;
+    m_Answered = m_Closed = true;
     Destroy(&entity());
 }
 

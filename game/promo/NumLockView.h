@@ -37,6 +37,8 @@ public:
     std::vector<int32_t> m_Answers;
     // Answered (wrong press or right release): the view is on its way out and takes nothing more.
     bool m_Answered = false;
+    // Closed: also after the right answer, while its action waits, which then never runs.
+    bool m_Closed = false;
 
     void Init(std::function<void()> _passedHandle) override;
     void InitData();

@@ -148,5 +148,25 @@ TEST_F(Gate, LinksOpenOnlyBehindTheGateAndOneGateAtATime) {
     EXPECT_NE(Opened()[0].find("https://example.org/app"), std::string::npos);
 }
 
+// The grown-up answers right, then thinks better of it and closes the gate before the link
+// runs: nothing opens.
+TEST_F(Gate, ACloseAfterTheRightAnswerCancelsTheLink) {
+    Open();
+    ASSERT_TRUE(StoreLink::OpenBehindGate("https://example.org/app"));
+    h->Frame();
+    auto gates = Scene::Get().FindObjectsOfType<NumLockView>();
+    ASSERT_EQ(gates.size(), 1u);
+    NumLockView& v = *gates[0];
+    Ref<Entity> view(v.entity());
+    Tap(Answer(v, v.m_TrueAnsID));
+    h->Seconds(0.2);
+    ASSERT_TRUE(view);
+    Tap(*v._Close);
+    EXPECT_FALSE(view) << "the close is at once";
+    h->Seconds(1);
+    EXPECT_TRUE(Opened().empty());
+    EXPECT_TRUE(StoreLink::OpenBehindGate("https://example.org/app")) << "the next tap opens a new gate";
+}
+
 }  // namespace
 }  // namespace sr::test
