@@ -48,6 +48,7 @@ void AreaPaint::Reflect(Fields& f) {
     f.state("m_LastUVPos", m_LastUVPos);
     f.state("m_HitOutside", m_HitOutside);
     f.state("m_IsPause", m_IsPause);
+    f.state("m_Finished", m_Finished);
     f.state("m_NeedUpdate", m_NeedUpdate);
     f.state("m_NeedCustomColors", m_NeedCustomColors);
     f.state("m_NeedMultBrushes", m_NeedMultBrushes);
@@ -129,6 +130,11 @@ paint::Image AreaPaint::canvas() {
         _PaintTex->GetRawTextureData().size() != m_PaintPixels.size())
         return {};
     return {m_PaintPixels.data(), m_PaintTexWidth, m_PaintTexHeight};
+}
+
+void AreaPaint::Finish() {
+    _DrawMode(DrawMode::Stop);
+    m_Finished = true;
 }
 
 void AreaPaint::_DrawMode(DrawMode mode) {

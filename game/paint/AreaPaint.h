@@ -63,6 +63,7 @@ public:
     Vec2 m_UVPos, m_LastUVPos;
     bool m_HitOutside = false;
     bool m_IsPause = false;
+    bool m_Finished = false;
     bool m_NeedUpdate = false;
     bool m_NeedCustomColors = false;
     bool m_NeedMultBrushes = false;
@@ -82,9 +83,12 @@ public:
     void SetPaintTexture(std::shared_ptr<Texture> tex);
     DrawMode _DrawMode() const { return m_DrawMode; }
     void _DrawMode(DrawMode mode);
-    bool _CanPaint() const { return !m_IsPause && m_DrawMode != DrawMode::Stop; }
+    bool _CanPaint() const { return !m_IsPause && m_DrawMode != DrawMode::Stop && !m_Finished; }
     void Pause() { m_IsPause = true; }
     void Resume() { m_IsPause = false; }
+    // The picture is taken away: the tool falls silent and nothing lands on the canvas any
+    // more, whatever tool or sticker comes after.
+    void Finish();
     // Empty: the mode's default from "Area Paint/".
     void SetParticle(std::shared_ptr<const Document> particlePrefab);
     void SetAudio(std::shared_ptr<AudioClip> audioClip);

@@ -304,7 +304,7 @@ void AreaPaint::DrawWipeLine(Vec2 start, Vec2 end) {
 // --- stickers ---
 
 void AreaPaint::Paster(Vec3 pos, float /*delay*/) {
-    if (m_DrawMode != DrawMode::Paster) return;
+    if (m_DrawMode != DrawMode::Paster || m_Finished) return;
     Camera* cam = Camera::main();
     if (!cam) return;
     const Vec3 screen = cam->WorldToScreenPoint(pos);

@@ -101,6 +101,10 @@ void MS_Builder::SaveBus(const std::string& /*level*/) {
     if (m_SaveHandle) App::MgrLevel().Event_BeforeLoad.Remove(m_SaveHandle);
     m_SaveHandle = 0;
     if (!_AreaPaint) return;
+    // What is kept is what was there at the tap: a finger still painting while the scene
+    // fades would reach the bus and cut through the outline laid in below, and the picture
+    // kept for the grown-ups would miss it.
+    _AreaPaint->Finish();
     auto tex = _AreaPaint->GetPaintTexture();
     const bool painted = _CarModel && _CarModel->Painted();
     if (_CarModel) _CarModel->BakeOutline();

@@ -9,6 +9,7 @@
 #include "PaintFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
@@ -381,6 +382,32 @@ TEST_F(PaintTest, StickersStampPixelForPixelAndMissingTheCanvasChangesNothing) {
     Down(30, 10);
     h.Frame();
     EXPECT_EQ(Pixel(30, 10), (Color32{100, 7, 9, 255}));
+}
+
+// In sticker mode a held pointer gives no feedback, even with an effect and a sound ready
+// (handed over as a tool's own would be), with and without the press stamp.
+TEST_F(PaintTest, InStickerModeAHeldPointerShowsNoParticlesAndPlaysNoSound) {
+    MakeCanvas(40, 20);
+    auto sticker = Texture::Create(4, 2, {10, 20, 30, 255});
+    for (bool autoPaster : {false, true}) {
+        paint->UsePaster(sticker, autoPaster);
+        paint->SetParticle(Resources::LoadTemplate("Area Paint/PencilParticle"));
+        paint->SetAudio(AudioClip::Load("Area Paint/pencil"));
+        ASSERT_TRUE(paint->m_ParticlePS) << "an effect to show";
+        ASSERT_TRUE(paint->m_AudioSource && paint->m_AudioSource->clip()) << "a sound to play";
+        const auto before = Pixels();
+        Down(20, 10);
+        for (int i = 0; i < 5; ++i) {
+            Move(20.f + float(3 * i), 10);
+            h.Frame();
+            EXPECT_FALSE(paint->m_ParticlePS->isPlaying()) << "auto " << autoPaster << ", frame " << i;
+            EXPECT_EQ(paint->m_ParticlePS->emissionRate, 0);
+            EXPECT_FALSE(paint->m_AudioSource->isPlaying());
+        }
+        Up(32, 10);
+        h.Frame();
+        EXPECT_EQ(Painted(before) > 0, autoPaster) << "only the press stamps, and only with auto stamping";
+    }
 }
 
 TEST_F(PaintTest, ACanvasPictureOfAnotherSizeIsRefusedAndSetPaintTextureSwapsTheCanvas) {

@@ -177,6 +177,33 @@ TEST_F(Builder, LeavingWithAPaintedBusKeepsAPictureForGrownUps) {
     EXPECT_EQ(picture->height(), 160);
 }
 
+// The green tick takes the bus as it is: a finger still painting while the scene fades (or a
+// tool or sticker picked then) reaches neither the expedition's bus, nor the outline laid in
+// at the tap, nor the picture kept for the grown-ups.
+TEST_F(Builder, StrokesAfterTheGreenTickReachNeitherTheBusNorTheKeptPicture) {
+    const std::string folder = PaintingArchive::Folder();
+    for (bool paintedBefore : {false, true}) {
+        if (paintedBefore) Enter(4);
+        if (paintedBefore) PaintStroke();
+        auto tex = b->_AreaPaint->GetPaintTexture();
+        Tap(b->_NextLevel->transform().position());
+        ASSERT_EQ(b->_BuilderMode(), Mode::End);
+        const auto atTap = Canvas();
+        if (Tool(2)) Tool(2)->SelectBrush();
+        PaintStroke();
+        PaintStroke();
+        for (int i = 0; i < 300 && Scene::Get().activeSceneName() != "select_exp"; ++i) h->Frame();
+        ASSERT_EQ(Scene::Get().activeSceneName(), "select_exp");
+        b = nullptr;
+        ASSERT_EQ(App::MgrData()._BusBodyTex, tex);
+        auto raw = tex->GetRawTextureData();
+        EXPECT_TRUE(std::vector<uint8_t>(raw.begin(), raw.end()) == atTap)
+            << (paintedBefore ? "painted before the tap" : "painted only after it") << ": the bus is as it was at the tap";
+        h->Frames(30);
+        EXPECT_EQ(PaintingArchive::List(folder).size(), paintedBefore ? 1u : 0u);
+    }
+}
+
 TEST_F(Builder, ModeButtonsTakeOneClickPerMoveAndPaintingComesBackWithItsTool) {
     Entity& right = Named("RightModeButton");
     Entity& left = Named("LeftModeButton");
