@@ -34,6 +34,7 @@
 #include "game/core/MgrTool.h"
 #include "game/driving/CameraFollow.h"
 #include "game/driving/Dino.h"
+#include "game/driving/HornScared.h"
 #include "game/driving/Mgr_Exp.h"
 #include "game/driving/Platform.h"
 
@@ -647,7 +648,8 @@ Routine Bus::IE_OnClickHorn() {
     co_await WaitForSeconds(1.f);
     if (_Corrugated) _Corrugated->SetActive(false);
     if (m_Cellular) {
-        m_Cellular->CallMethod("IE_BackCellular");
+        // On the nest, not the bus: the retreat is the nest's own code and must end with it.
+        m_Cellular->StartRoutine(m_Cellular->IE_BackCellular());
         m_Cellular.reset();
     }
 }

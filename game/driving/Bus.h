@@ -31,6 +31,7 @@ class Camera;
 class CameraFollow;
 class Collider2D;
 class Dino;
+class HornScared;
 class ParticleSystem;
 class Platform;
 class Rigidbody2D;
@@ -78,9 +79,8 @@ public:
     float _ViewOffestY = 0;              // camera height at stations (the expedition sets it)
     bool isOnClickHorn = false;          // the horn was pressed in this horn episode
     bool StopEngine = false;             // the expedition is over: no more engine sound
-    // The bees' nest (a Cellular) whose bees the horn chases away: the horn calls its
-    // "IE_BackCellular" by name, then forgets it.
-    Ref<Component> m_Cellular;
+    // The bees' nest whose bees the horn chases away (HornScared.h), set by the nest.
+    Ref<HornScared> m_Cellular;
 
     // --- run-time state ---
     int32_t m_SmokeNum = 8;

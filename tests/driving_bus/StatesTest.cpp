@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/driving/Dino.h"
+#include "game/driving/HornScared.h"
 #include "engine/render/Texture.h"
 #include "game/core/MgrAudio.h"
 #include "game/core/MgrData.h"
@@ -217,9 +218,23 @@ TEST_F(BusScene, SuspensionCanBeSoftenedAndRestored) {
     for (auto& w : bus->_Wheels) EXPECT_FLOAT_EQ(w->GetComponent<Rigidbody2D>()->gravityScale(), 3);
 }
 
+// A creature the horn scares off, counting the retreats the bus starts and their steps.
+class Scared : public HornScared {
+public:
+    int retreats = 0, stepsDone = 0;
+    Routine IE_BackCellular() override {
+        ++retreats;
+        co_await WaitForSeconds(0.5f);
+        ++stepsDone;
+    }
+};
+SR_COMPONENT(Scared);
+
 // The horn: armed, pressed once on the bus, it honks, shows its wave and chases the bees.
 TEST_F(BusScene, TheHornHonksOncePerArming) {
     Start(0);
+    Scared* nest = Entity::Create("Nest")->AddComponent<Scared>();
+    bus->m_Cellular = nest;
     bus->ShowHorn();
     h->Seconds(0.6);
     Vec2 on = BesideBus(0);
@@ -233,10 +248,37 @@ TEST_F(BusScene, TheHornHonksOncePerArming) {
     h->Seconds(0.3);
     EXPECT_EQ(Heard("cartoon_horn_4"), 1);
     EXPECT_TRUE(bus->_Corrugated->activeSelf());
+    EXPECT_EQ(nest->retreats, 0) << "the bees go once the wave has passed";
     h->Seconds(1);
     EXPECT_FALSE(bus->_Corrugated->activeSelf());
+    EXPECT_EQ(nest->retreats, 1);
+    EXPECT_FALSE(bus->m_Cellular) << "forgotten once sent home";
+    h->Seconds(0.6);
+    EXPECT_EQ(nest->stepsDone, 1);
     bus->HitEffect();
     EXPECT_TRUE(bus->_HitEffectAni->IsPlaying("Hit1"));
+}
+
+// A nest gone before the horn has sounded is not sent home; one gone during its retreat takes
+// the retreat with it.
+TEST_F(BusScene, TheHornLeavesANestThatIsGone) {
+    Start(0);
+    Scared* early = Entity::Create("Nest")->AddComponent<Scared>();
+    bus->m_Cellular = early;
+    bus->OnClickHorn();
+    Destroy(&early->entity());
+    h->Seconds(1.5);
+    EXPECT_FALSE(bus->m_Cellular);
+    EXPECT_EQ(Heard("cartoon_horn_4"), 1);
+
+    Scared* late = Entity::Create("Nest")->AddComponent<Scared>();
+    bus->m_Cellular = late;
+    bus->OnClickHorn();
+    h->Seconds(1.3);
+    ASSERT_EQ(late->retreats, 1);
+    Destroy(&late->entity());
+    h->Seconds(1);  // the retreat's second step would touch a nest that is gone
+    EXPECT_EQ(Heard("cartoon_horn_4"), 2);
 }
 
 // Balloons lift the bus until the last one is gone.
