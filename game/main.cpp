@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
         case sr::ParseResult::Error: std::fprintf(stderr, "sunnyroad: %s\n", message.c_str()); return 2;
         case sr::ParseResult::Run: break;
     }
-    sr::autoplay::AutoPlayer::PresetBus(options);
-    if (!sr::CheckOptions(options, message)) {
+    if (!sr::autoplay::AutoPlayer::PresetBus(options, message) || !sr::CheckOptions(options, message)) {
         std::fprintf(stderr, "sunnyroad: %s\n", message.c_str());
         return 2;
     }

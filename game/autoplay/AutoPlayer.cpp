@@ -13,7 +13,7 @@ namespace sr::autoplay {
 namespace {
 [[maybe_unused]] const bool kOptions =
     RegisterGameOption({"--autoplay", false, "play the game as a child would (the demo player)"}) &&
-    RegisterGameOption({"--autoplay-bus", true, "N  the demo player picks bus N (0-5); else one at random"}) &&
+    RegisterGameOption({"--autoplay-bus", true, "N  bus N (0-5): the demo player picks it (else one at random); a run started past the bus selection (--scene) drives it"}) &&
     RegisterGameOption({"--autoplay-exp", true, "NAME  the demo player picks that expedition (exp_meadow); else at random"}) &&
     RegisterGameOption({"--autoplay-answer", true, "yes|no  the demo player's answer to the back key's question"});
 
@@ -22,18 +22,31 @@ constexpr int kFinger = 0;
 
 SR_ENGINE_SYSTEM(AutoPlayer);
 
-void AutoPlayer::PresetBus(EngineOptions& options) {
+bool AutoPlayer::PresetBus(EngineOptions& options, std::string& why) {
     const std::string* b = FindGameOption(options, "--autoplay-bus");
-    if (!b || options.scene.empty() || !FindGameOption(options, "--autoplay")) return;
-    static const char* const kBeforeTheChoice[] = {"splash", "logo", "title", "selectbus"};
-    for (const char* s : kBeforeTheChoice)
-        if (options.scene == s) return;
-    for (const auto& set : options.sets)
-        if (set.first == "MgrData._Bus") return;
+    if (!b) return true;
+    const bool playing = FindGameOption(options, "--autoplay") != nullptr;
     char* end = nullptr;
-    long n = std::strtol(b->c_str(), &end, 10);
-    if (!end || *end != 0 || n < 0 || n > 5) return;  // said at start-up
+    const long n = std::strtol(b->c_str(), &end, 10);
+    if (b->empty() || !end || *end != 0 || n < 0 || n > 5) {
+        if (playing) return true;  // the demo player says so at start-up and picks at random
+        why = "--autoplay-bus expects a bus number from 0 to 5, not \"" + *b + "\"";
+        return false;
+    }
+    static const char* const kBeforeTheChoice[] = {"splash", "logo", "title", "selectbus"};
+    const bool beforeTheChoice = options.scene.empty() ||
+        std::any_of(std::begin(kBeforeTheChoice), std::end(kBeforeTheChoice), [&](const char* s) { return options.scene == s; });
+    if (beforeTheChoice) {
+        if (playing) return true;  // the demo player taps that bus itself
+        why = "--autoplay-bus without --autoplay sets the bus of a run that starts past the bus selection "
+              "(--scene builder, select_exp or an expedition); this one starts at \"" +
+              (options.scene.empty() ? std::string("splash") : options.scene) + "\", where the bus is picked by hand";
+        return false;
+    }
+    for (const auto& set : options.sets)
+        if (set.first == "MgrData._Bus") return true;
     options.sets.emplace_back("MgrData._Bus", "{\"_ID\":" + std::to_string(n) + "}");
+    return true;
 }
 
 double AutoPlayer::Now() { return Time::unscaledTimeD(); }

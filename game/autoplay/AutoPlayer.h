@@ -27,10 +27,12 @@ public:
     bool Startup() override;
     void PollEvents() override;
 
-    // Before the engine starts: a demo player started past the bus selection (--scene) with
-    // --autoplay-bus N has no bus to pick, so the game is handed bus N as if it had been picked
-    // (the MgrData._Bus setting, unless the command line sets it itself).
-    static void PresetBus(EngineOptions& options);
+    // Before the engine starts: a run started past the bus selection (--scene) with
+    // --autoplay-bus N, played by the demo player or by hand, has no bus to pick, so the game
+    // is handed bus N as if it had been picked (the MgrData._Bus setting, unless the command
+    // line sets it itself). False, with why, when the option can do nothing: without
+    // --autoplay, a bad number or a run that starts before the bus is picked.
+    static bool PresetBus(EngineOptions& options, std::string& why);
 
     static constexpr double kStuckAfter = 20;
     static constexpr double kLookEvery = 0.1;  // seconds between glances
