@@ -166,8 +166,9 @@ void Bus::InitBody() {
     std::shared_ptr<Texture> tex = App::MgrData()._BusBodyTex;
     if (!tex) return;
     auto sprite = Sprite::FromTexture(tex, {0.5f, 0.5f});
-    for (auto& sr : {_BodySR, _BodyBG}) {
-        if (!sr) continue;
+    // Only the body takes the paint: the canvas has holes where the windows are, and
+    // `_BodyBG` stays the cabin seen through them (and at a station, once the body fades).
+    if (Ref<SpriteRenderer> sr = _BodySR) {
         // The canvas is painted at half the body picture's resolution: scale 2 covers the
         // body. A canvas of another size is fitted to the authored picture's width instead.
         float scale = 2;

@@ -60,7 +60,8 @@ public:
     Ref<Animator> _HitEffectAni;         // state "Hit1" when a car hits the bus
     Ref<Rigidbody2D> _Up;                // the lifting body, active only while balloons lift
     Ref<ParticleSystem> _SmokePar;       // continuous exhaust
-    Ref<SpriteRenderer> _BodySR, _BodyBG;  // both take the painted texture
+    Ref<SpriteRenderer> _BodySR;         // the body; takes the painted texture
+    Ref<SpriteRenderer> _BodyBG;         // the cabin behind its windows, never painted
     std::vector<Ref<Entity>> _Wheels;
     std::vector<Ref<Platform>> _Seats;   // [0] is the driver's seat, `_PlatformID` 11
     std::vector<Vec3> _DriverPos;        // driver seat point per dinosaur ID 0..6

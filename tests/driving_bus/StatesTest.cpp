@@ -7,7 +7,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/driving/Dino.h"
 #include "game/driving/HornScared.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "game/paint/PaintTextures.h"
 #include "game/core/MgrAudio.h"
 #include "game/core/MgrData.h"
 #include "game/driving/Mgr_Exp.h"
@@ -298,23 +300,39 @@ TEST_F(BusScene, BalloonsLiftTheBusUntilTheLastOneGoes) {
     EXPECT_FALSE(bus->IsInvoking("LiftUp"));
 }
 
-// The body the child painted dresses both body pictures; a canvas at half the picture's
-// resolution is doubled, one at full resolution is shown as it is.
-TEST_F(BusScene, ThePaintedBodyDressesTheBus) {
+// The body the child painted dresses the body picture; a canvas at half the picture's
+// resolution is doubled, one at full resolution is shown as it is. The cabin behind the
+// windows stays: through a window of the painted bus the cabin wall is seen, not the sky.
+TEST_F(BusScene, ThePaintedBodyDressesTheBusAndKeepsItsCabin) {
     for (int width : {160, 320}) {
         Boot(EngineHarness::PhysicsPaced());
-        auto tex = Texture::Create(width, width / 2, {255, 120, 200, 255});
+        auto design = LoadReadableTexture("paintkit/bus0_canvas");
+        ASSERT_TRUE(design);
+        // The design, resampled to the canvas size under test.
+        auto tex = Texture::Create(width, width / 2);
+        for (int y = 0; y < width / 2; ++y)
+            for (int x = 0; x < width; ++x)
+                tex->SetPixel32(x, y, design->GetPixel32(x * design->width() / width, y * design->height() / (width / 2)));
+        tex->Apply();
         App::MgrData()._BusBodyTex = tex;
         h->LoadScene(RoadScene());
         Entity* made = FromTemplate("bus-0", Vec3{0, 1.1f, 0});
         bus = made ? made->GetComponent<Bus>() : nullptr;
         ASSERT_NE(bus, nullptr);
-        float scale = width == 160 ? 2.f : 1.f;
-        for (auto& r : {bus->_BodySR, bus->_BodyBG}) {
-            EXPECT_EQ(r->sprite()->texture, tex) << width;
-            EXPECT_EQ(r->entity().transform().localScale(), (Vec3{scale, scale, scale})) << width;
-            EXPECT_NEAR(r->sprite()->size().x * scale, 3.2f, 1e-3) << width;
-        }
+        float scale = float(320 / tex->width());
+        EXPECT_EQ(bus->_BodySR->sprite()->texture, tex) << width;
+        EXPECT_EQ(bus->_BodySR->entity().transform().localScale(), (Vec3{scale, scale, scale})) << width;
+        EXPECT_NEAR(bus->_BodySR->sprite()->size().x * scale, 3.2f, 1e-3) << width;
+        EXPECT_EQ(bus->_BodyBG->spriteName(), "buses/bus0_back");
+        h->Frames(2);
+        RenderSystem::Get()->DrawFrame();
+        auto frame = RenderSystem::Get()->ReadScreen();
+        ASSERT_TRUE(frame);
+        // The rear window's upper half (picture pixel 46, 40 of 320 x 160): the cabin wall.
+        Vec2 at = ScreenOf(bus->_Body->transform().TransformPoint({-1.14f, 0.40f, 0}));
+        Color32 seen = frame->GetPixel32(int(at.x), frame->height() - 1 - int(at.y));
+        EXPECT_LT(std::abs(seen.r - 0xff) + std::abs(seen.g - 0xf1) + std::abs(seen.b - 0xd6), 40)
+            << width << ": " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
         TearDown();
     }
 }

@@ -155,10 +155,9 @@ TEST_F(Builder, ThePaintedBodyRidesOnTheExpeditionsBus) {
     h->Frames(3);
     Bus* bus = Scene::Get().FindObjectOfType<Bus>();
     ASSERT_NE(bus, nullptr);
-    for (auto& body : {bus->_BodySR, bus->_BodyBG}) {
-        ASSERT_TRUE(body && body->sprite());
-        EXPECT_EQ(body->sprite()->texture, canvas);
-    }
+    ASSERT_TRUE(bus->_BodySR && bus->_BodySR->sprite());
+    EXPECT_EQ(bus->_BodySR->sprite()->texture, canvas);
+    EXPECT_EQ(bus->_BodyBG->spriteName(), "buses/bus2_back") << "the cabin is not painted over";
 }
 
 TEST_F(Builder, LeavingWithAPaintedBusKeepsAPictureForGrownUps) {
