@@ -145,7 +145,13 @@ public:
     void DrawScatterProLine(Vec2 start, Vec2 end);
     void DrawWipeLine(Vec2 start, Vec2 end);
     // Stamps the current brush at the canvas point under a world position; `delay` is unused.
+    // With a sticker layer the sticker lands there whole, over the outlines, not in the paint.
     void Paster(Vec3 pos, float delay);
+    // A sticker let go at this world point would land on the body: the canvas is there and
+    // not transparent (a window or a wheel arch takes none).
+    bool CanStick(Vec3 pos);
+    // The canvas-sized layer stickers land on; none: they are stamped into the paint.
+    std::shared_ptr<Texture> m_StickerTex;
 
     void Awake() override;
     void Start() override;
@@ -157,6 +163,8 @@ private:
     void StopFeedback();
     // The canvas pixel under a screen point; false when the ray misses the canvas.
     bool HitCanvas(Vec2 screen);
+    // The canvas pixel under a world point, in m_UVPos; false when the ray misses the canvas.
+    bool HitCanvasAt(Vec3 pos);
     // The pencil or wipe disc of `radius`, and its half sizes.
     void MakeDisc(int32_t radius, Color32 color);
     void StampMode(bool pressed);

@@ -303,14 +303,33 @@ void AreaPaint::DrawWipeLine(Vec2 start, Vec2 end) {
 
 // --- stickers ---
 
-void AreaPaint::Paster(Vec3 pos, float /*delay*/) {
-    if (m_DrawMode != DrawMode::Paster || m_Finished) return;
+bool AreaPaint::HitCanvasAt(Vec3 pos) {
     Camera* cam = Camera::main();
-    if (!cam) return;
+    if (!cam) return false;
     const Vec3 screen = cam->WorldToScreenPoint(pos);
-    if (!Physics::Raycast(cam->ScreenPointToRay({screen.x, screen.y}), m_Hit, Physics::Infinity, _LayerMask)) return;
+    if (!Physics::Raycast(cam->ScreenPointToRay({screen.x, screen.y}), m_Hit, Physics::Infinity, _LayerMask)) return false;
     m_UVPos = Vec2{m_Hit.textureCoord.x * float(m_PaintTexWidth), m_Hit.textureCoord.y * float(m_PaintTexHeight)};
-    DrawBrush(int32_t(m_UVPos.x), int32_t(m_UVPos.y));
+    return true;
+}
+
+void AreaPaint::Paster(Vec3 pos, float /*delay*/) {
+    if (m_DrawMode != DrawMode::Paster || m_Finished || !HitCanvasAt(pos)) return;
+    const int px = int32_t(m_UVPos.x), py = int32_t(m_UVPos.y);
+    if (!m_StickerTex) {
+        DrawBrush(px, py);
+        return;
+    }
+    if (m_BrushPixels.size() < size_t(m_BrushWidth) * size_t(m_BrushHeight) * 4) return;
+    paint::Over({m_StickerTex->MutableRawTextureData().data(), m_StickerTex->width(), m_StickerTex->height()},
+                {m_BrushPixels.data(), m_BrushWidth, m_BrushHeight}, px - m_BrushWidthHalf, py - m_BrushHeightHalf);
+    m_StickerTex->Apply();
+}
+
+bool AreaPaint::CanStick(Vec3 pos) {
+    if (m_Finished || !HitCanvasAt(pos) || m_PaintPixels.empty()) return false;
+    const int px = int(m_UVPos.x), py = int(m_UVPos.y);
+    if (px < 0 || py < 0 || px >= m_PaintTexWidth || py >= m_PaintTexHeight) return false;
+    return m_PaintPixels[(size_t(py) * size_t(m_PaintTexWidth) + size_t(px)) * 4 + 3] > 0;
 }
 
 }  // namespace sr

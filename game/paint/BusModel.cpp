@@ -65,10 +65,31 @@ void BusModel::Init() {
         _AreaPaint->_PaintTex = copy;
         _AreaPaint->CreatePaint();
         _AreaPaint->ReadPaintTex(copy);
+        MakeStickerLayer();
     } else {
         Log::Error("BusModel '" + entity().name + "': no canvas to paint");
     }
     FadeScene::FadeIn();
+}
+
+void BusModel::MakeStickerLayer() {
+    const auto& canvas = _AreaPaint->_PaintTex;
+    auto layer = Texture::Create(canvas->width(), canvas->height(), {0, 0, 0, 0});
+    layer->name = m_Design->name + " (stickers)";
+    Entity* shown = Entity::Create("Stickers", &_AreaPaint->entity());
+    auto* sr = shown->AddComponent<SpriteRenderer>();
+    sr->SetSprite(Sprite::FromTexture(layer, {0.5f, 0.5f}));  // the canvas quad's 100 pixels a unit
+    // Over the window frames, the door and the outline.
+    sr->sortingOrder = (_Outline ? _Outline->sortingOrder : 13) + 2;
+    _AreaPaint->m_StickerTex = std::move(layer);
+}
+
+bool BusModel::HasStickers() const {
+    if (!_AreaPaint || !_AreaPaint->m_StickerTex) return false;
+    const auto px = _AreaPaint->m_StickerTex->GetRawTextureData();
+    for (size_t i = 3; i < px.size(); i += 4)
+        if (px[i]) return true;
+    return false;
 }
 
 void BusModel::initDino() {
@@ -131,6 +152,7 @@ void BusModel::EndAction() { Cheer(); }
 
 bool BusModel::Painted() const {
     if (!_AreaPaint || !_AreaPaint->GetPaintTexture() || !m_Design) return false;
+    if (HasStickers()) return true;
     const auto painted = _AreaPaint->GetPaintTexture()->GetRawTextureData();
     const auto design = m_Design->GetRawTextureData();
     return design.size() != painted.size() || std::memcmp(design.data(), painted.data(), painted.size()) != 0;
@@ -142,6 +164,9 @@ void BusModel::BakeOutline() {
     auto lines = CopySpritePixels(*_Outline->sprite());
     if (!lines || lines->width() != tex->width() || lines->height() != tex->height()) return;
     PaintingArchive::Compose(tex->MutableRawTextureData(), lines->GetRawTextureData());
+    if (const auto& stickers = _AreaPaint->m_StickerTex; stickers && stickers->width() == tex->width() &&
+                                                          stickers->height() == tex->height())
+        PaintingArchive::Compose(tex->MutableRawTextureData(), stickers->GetRawTextureData());
 }
 
 }  // namespace sr

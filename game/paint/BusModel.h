@@ -38,10 +38,12 @@ public:
     void initDino();
     void BindingAction();
     void EndAction();
-    // Something was painted on this visit.
+    // Something was painted or stuck on this visit.
     bool Painted() const;
-    // Lays the outline into the canvas texture itself, so the bus that leaves looks like the bus
-    // on the conveyor wherever the texture is shown. The canvas is not painted again after.
+    bool HasStickers() const;
+    // Lays the outline and then the stickers into the canvas texture itself, so the bus that
+    // leaves looks like the bus on the conveyor wherever the texture is shown. The canvas is
+    // not painted again after.
     void BakeOutline();
 
     void Start() override;
@@ -49,6 +51,8 @@ public:
     void Reflect(Fields& f) override;
 
 private:
+    // The stickers' own layer over the canvas, so a sticker shows whole above the outlines.
+    void MakeStickerLayer();
     void Idle(float interval);
     void OnDragOverDino();
     void OnDragOverBody();

@@ -1,6 +1,7 @@
 #include "game/paint/PaintPixels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sr::paint {
@@ -23,6 +24,26 @@ inline bool ClipColumns(int left, int imgWidth, int canvasWidth, int& j0, int& j
 inline uint8_t Blend(uint8_t c, float t, float w) { return uint8_t(int(float(c) + (t - float(c)) * w)); }
 
 }  // namespace
+
+void OverPixel(uint8_t* under, const uint8_t* over) {
+    const float a = over[3] / 255.f, b = under[3] / 255.f;
+    const float out = a + b * (1 - a);
+    if (out <= 0) return;
+    for (int c = 0; c < 3; ++c) under[c] = uint8_t(std::lround((over[c] * a + under[c] * b * (1 - a)) / out));
+    under[3] = uint8_t(std::lround(out * 255));
+}
+
+void Over(Image layer, ConstImage img, int left, int bottom) {
+    int j0, j1;
+    if (!layer.pixels || !img.pixels || !ClipColumns(left, img.width, layer.width, j0, j1)) return;
+    const int i0 = std::max(0, -bottom), i1 = std::min(img.height, layer.height - bottom);
+    for (int i = i0; i < i1; ++i) {
+        const uint8_t* src = img.pixels + (size_t(i) * size_t(img.width) + size_t(j0)) * 4;
+        uint8_t* dst = layer.pixels + (size_t(bottom + i) * size_t(layer.width) + size_t(left + j0)) * 4;
+        for (int j = j0; j < j1; ++j, src += 4, dst += 4)
+            if (src[3]) OverPixel(dst, src);
+    }
+}
 
 void Stamp(Image canvas, ConstImage img, int left, int bottom, const BlendWeights& weights, float brightness) {
     int j0, j1;

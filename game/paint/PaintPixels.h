@@ -47,6 +47,11 @@ private:
 // Blends `img` into `canvas` with its lower-left corner at (left, bottom); the target of each
 // channel is the image pixel's channel times `brightness`.
 void Stamp(Image canvas, ConstImage img, int left, int bottom, const BlendWeights& weights, float brightness = 1.f);
+// One straight-alpha pixel laid over another, alpha included.
+void OverPixel(uint8_t* under, const uint8_t* over);
+// Lays `img` over `layer` (both straight alpha) with its lower-left corner at (left, bottom),
+// alpha included: for layers shown above the paint, such as the stickers.
+void Over(Image layer, ConstImage img, int left, int bottom);
 // The wipe stamp: inside the disc's opaque pixels, moves the canvas toward `color` weighted by
 // the alpha of `pattern` (a canvas-sized image) at the same canvas pixel.
 void StampWipe(Image canvas, ConstImage disc, ConstImage pattern, int left, int bottom, Color32 color,

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/render/Texture.h"
+#include "game/paint/PaintPixels.h"
 
 namespace sr {
 
@@ -90,14 +91,7 @@ std::string PaintingArchive::Save(std::span<const uint8_t> rgba, int width, int 
 
 void PaintingArchive::Compose(std::span<uint8_t> under, std::span<const uint8_t> over) {
     const size_t n = std::min(under.size(), over.size()) / 4 * 4;
-    for (size_t i = 0; i < n; i += 4) {
-        const float a = over[i + 3] / 255.f, b = under[i + 3] / 255.f;
-        const float out = a + b * (1 - a);
-        if (out <= 0) continue;
-        for (int c = 0; c < 3; ++c)
-            under[i + size_t(c)] = uint8_t(std::lround((over[i + size_t(c)] * a + under[i + size_t(c)] * b * (1 - a)) / out));
-        under[i + 3] = uint8_t(std::lround(out * 255));
-    }
+    for (size_t i = 0; i < n; i += 4) paint::OverPixel(&under[i], &over[i]);
 }
 
 }  // namespace sr

@@ -52,12 +52,17 @@ void Paster::OnPress(bool isDown) {
         TweenScale::Begin(entity(), 0.2f, {1, 1, 1});
     } else {
         if (!m_Pressed || UIEvents::currentTouchID() != m_TouchID) return;
-        if (m_CanPaster)
+        if (m_CanPaster && LandsOnBody())
             Drop();
         else
             Return();
     }
     DragObject::OnPress(isDown);
+}
+
+bool Paster::LandsOnBody() const {
+    MS_Builder* scene = m_MgrScene.get();
+    return scene && scene->_AreaPaint && scene->_AreaPaint->CanStick(transform().position());
 }
 
 void Paster::Drop() {

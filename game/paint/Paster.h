@@ -1,6 +1,7 @@
 #pragma once
-// A sticker of the sticker tray: dragged onto the bus body and let go, it is stamped into the
-// paint and jumps back to the tray, ready again; let go elsewhere it glides home.
+// A sticker of the sticker tray: dragged onto the bus body and let go, it is stamped onto the
+// bus and jumps back to the tray, ready again; let go elsewhere, or where the body has a hole
+// (a window, a wheel arch), it glides home.
 #include <memory>
 #include <string>
 
@@ -32,6 +33,7 @@ public:
     void Reflect(Fields& f) override;
 
 private:
+    bool LandsOnBody() const;
     void Drop();
     void Return();
     void Order(int by);

@@ -66,10 +66,14 @@ TEST_F(BuilderFingers, ASecondFingerTappingTheHeldStickerOrTheFloorLeavesItInThe
     EXPECT_GT(Vec3::Distance(sticker->transform().localPosition(), home), 0.5f) << "still in the first finger's hand";
     EXPECT_EQ(sticker->GetComponent<SpriteRenderer>()->sortingOrder, held);
     Slide(0, mid, onBus);
-    h->Up(0, onBus.x, onBus.y);
+    // The drag started only once the finger had moved a little: the sticker trails by that.
+    const Vec2 drop = onBus + onBus - Px(sticker->transform().position());
+    Slide(0, onBus, drop, 1);
+    h->Up(0, drop.x, drop.y);
     h->Frame();
     h->Seconds(0.6);
-    EXPECT_NE(Canvas(), before) << "the first finger still sticks it on the bus";
+    EXPECT_TRUE(b->_CarModel->HasStickers()) << "the first finger still sticks it on the bus";
+    EXPECT_EQ(Canvas(), before) << "on its own layer, over the paint";
     EXPECT_EQ(Heard("sticker_pullup"), 1);
     EXPECT_LT(Vec3::Distance(sticker->transform().localPosition(), home), 1e-3f);
 }

@@ -433,7 +433,7 @@ TEST_F(Builder, AStickerDroppedOffTheBusGoesHomeAndChangesNothing) {
     h->Up(0, z.x, z.y);
     h->Frame();
     h->Seconds(0.6);
-    EXPECT_NE(Canvas(), before);
+    EXPECT_TRUE(b->_CarModel->HasStickers());
     EXPECT_EQ(Heard("sticker_pullup"), 1);
     EXPECT_EQ(cheers(), 1);
     EXPECT_EQ(voices(), greeted + 1);
