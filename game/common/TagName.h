@@ -13,6 +13,7 @@ struct TagName {
     static constexpr std::string_view _LeftWheel = "LeftWheel";
     static constexpr std::string_view _RightWheel = "RightWheel";
     static constexpr std::string_view _Land = "Land";
+    static constexpr std::string_view _Water = "Water";
     static constexpr std::string_view _SnowBall = "SnowBall";
     static constexpr std::string_view _Star = "Star";
     static constexpr std::string_view _Platform = "Platform";

@@ -6,7 +6,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Engine.h"
-#include "engine/core/Document.h"  // ReadField
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -37,6 +36,7 @@
 #include "game/driving/HornScared.h"
 #include "game/driving/Mgr_Exp.h"
 #include "game/driving/Platform.h"
+#include "game/events/water/Water.h"
 
 namespace sr {
 
@@ -421,17 +421,14 @@ void Bus::EngineSound() {
 // --- terrain and stuck recovery ---
 
 void Bus::OnTriggerStay(Collider2D& other) {
-    if (!other.entity().CompareTag("Water")) return;
-    // Only interactive water carries the bus; its component says so through its `_Type`.
-    for (auto& c : other.entity().components()) {
-        if (c->TypeName() != "Water") continue;
-        std::string type;
-        if (ReadField(*c, "_Type", type) && type == "Interaction") _TerrainType = TerrainType::Water;
-    }
+    if (!other.entity().CompareTag(TagName::_Water)) return;
+    // Only interactive water carries the bus.
+    if (auto* water = other.entity().GetComponent<Water>(); water && water->_Type == Water::Type::Interaction)
+        _TerrainType = TerrainType::Water;
 }
 
 void Bus::OnTriggerExit(Collider2D& other) {
-    if (other.entity().CompareTag("Water")) _TerrainType = TerrainType::Land;
+    if (other.entity().CompareTag(TagName::_Water)) _TerrainType = TerrainType::Land;
 }
 
 void Bus::OnCollisionStay(const Collision2D& other) {
