@@ -12,7 +12,6 @@
 #include "game/core/App.h"
 #include "game/core/MgrAudio.h"
 #include "game/core/MgrPrefab.h"
-#include "game/core/MgrScene.h"
 #include "game/core/MgrTool.h"
 #include "game/driving/Bus.h"
 #include "game/driving/Mgr_Exp.h"
@@ -55,7 +54,7 @@ void StoneSwith::StoneFracture() {
         if (layer < 0) Log::Error("StoneSwith: the project has no layer \"IgronBus\"");
         else _LandCollider->layer = layer;
     }
-    if (auto* exp = dynamic_cast<Mgr_Exp*>(&App::MgrScene()); exp && exp->_Bus) exp->_Bus->RandomPlayDinoState(true);
+    if (Bus* bus = Mgr_Exp::SceneBus()) bus->RandomPlayDinoState(true);
     if (!_StonePs.empty()) {
         Ref<StoneSwith> self(*this);
         App::MgrPrefab().Create(
