@@ -71,7 +71,7 @@ class DrawbridgeEveryBus : public Seafront, public ::testing::WithParamInterface
 
 TEST_P(DrawbridgeEveryBus, LeavesComeDownUnderTheFrontWheelAndRiseBehindTheBus) {
     StartAt(GetParam());
-    auto* bridge = Place<RotateBridge>("drawbridge", {20, 0, 0});
+    auto* bridge = Place<RotateBridge>("Road/drawbridge", {20, 0, 0});
     ASSERT_NE(bridge, nullptr);
     h->Frame();
     EXPECT_FLOAT_EQ(LeafAngle(bridge->_LeftBridge), bridge->_MaxAngle);
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Bridges, DrawbridgeEveryBus, ::testing::Values(0, 3, 4)
 
 TEST_F(Seafront, ABusBackingOffAHalfLoweredDrawbridgeRaisesItAndGetsAwayBackwards) {
     StartAt(1);
-    auto* bridge = Place<RotateBridge>("drawbridge", {20, 0, 0});
+    auto* bridge = Place<RotateBridge>("Road/drawbridge", {20, 0, 0});
     h->Frame();
     DriveTo(19.9f, 10);  // the front wheel is on the left leaf
     float half = LeafAngle(bridge->_LeftBridge);
@@ -122,7 +122,7 @@ TEST_F(Seafront, ABusBackingOffAHalfLoweredDrawbridgeRaisesItAndGetsAwayBackward
 
 TEST_F(Seafront, StonesCrumbleBehindTheBusOnceAndEveryOtherOneCracks) {
     StartAt(2, 40);
-    auto* bridge = Place<GravelBridge>("gravel_bridge", {50, 0, 0});
+    auto* bridge = Place<GravelBridge>("Road/gravel_bridge", {50, 0, 0});
     ASSERT_NE(bridge, nullptr);
     bridge->_Gravels.resize(5);  // five stones fall; the other three stay
     Ref<Entity> last = bridge->_Gravels.back();
@@ -141,7 +141,7 @@ TEST_F(Seafront, StonesCrumbleBehindTheBusOnceAndEveryOtherOneCracks) {
 
 TEST_F(Seafront, ABusThatStopsOnTheCrumblingBridgeDropsIntoTheDitchAndDrivesOut) {
     StartAt(0, 49);
-    Place<GravelBridge>("gravel_bridge", {50, 0, 0});
+    Place<GravelBridge>("Road/gravel_bridge", {50, 0, 0});
     // A short push onto the bridge, then the child lets go: the stones go from under the bus.
     Hold(250, 0.6);
     h->Seconds(4);
@@ -159,7 +159,7 @@ class StoneSeeds : public Seafront, public ::testing::WithParamInterface<int> {}
 TEST_P(StoneSeeds, TheBusAlwaysGetsPastTheStoneWhetherOrNotItBreaks) {
     StartAt(GetParam() % 6, 70);
     Random::Seed(uint64_t(GetParam()));
-    auto* stone = Place<StoneSwith>("stone_switch", {80, 0, 0});
+    auto* stone = Place<StoneSwith>("Road/stone_switch", {80, 0, 0});
     ASSERT_NE(stone, nullptr);
     Ref<Entity> rock = stone->_Stones;
     DriveTo(90, 12);
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Bridges, StoneSeeds, ::testing::Range(1, 9));
 
 TEST_F(Seafront, AStoneHitWhileReversingNeverBreaks) {
     StartAt(3, 82.5f);
-    auto* stone = Place<StoneSwith>("stone_switch", {80, 0, 0});
+    auto* stone = Place<StoneSwith>("Road/stone_switch", {80, 0, 0});
     for (int pass = 0; pass < 4; ++pass) {
         Hold(-250, 0.3);
         h->Seconds(0.4);
@@ -191,7 +191,7 @@ TEST_F(Seafront, AStoneHitWhileReversingNeverBreaks) {
 
 TEST_F(Seafront, ABoulderRollsAwayAsTheBusArrives) {
     StartAt(4, 90);
-    Entity* boulder = FromTemplate("boulder", {100, 0, 0});
+    Entity* boulder = FromTemplate("Road/boulder", {100, 0, 0});
     ASSERT_NE(boulder, nullptr);
     Ref<Entity> rock = boulder->FindChild("Rock");
     DriveTo(110, 10);
@@ -211,7 +211,7 @@ TEST_P(WindmillTaps, SpinUpByFiveUpToFiftyFive) {
     Boot(EngineHarness::PhysicsPaced());
     h->LoadScene(R"({ "entities": [{"id": 1, "name": "Main Camera", "tag": "MainCamera",
       "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]}] })");
-    Entity* mill = FromTemplate("windmill", {0, -4, 0});
+    Entity* mill = FromTemplate("Road/windmill", {0, -4, 0});
     auto* sails = mill->GetComponentInChildren<WindmillRota>();
     h->Frame();
     sails->_RotateSpeed = GetParam().speed;
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Bridges, WindmillTaps,
 
 TEST_F(Seafront, ATappedWindmillSpinsFasterThenWindsDownToItsBaseSpeed) {
     StartAt(0);
-    Entity* mill = FromTemplate("windmill", {3, -1, 0});
+    Entity* mill = FromTemplate("Road/windmill", {3, -1, 0});
     auto* sails = mill->GetComponentInChildren<WindmillRota>();
     h->Seconds(0.5);
     float before = sails->transform().localEulerAngles().z;
@@ -247,7 +247,7 @@ TEST_F(Seafront, ATappedWindmillSpinsFasterThenWindsDownToItsBaseSpeed) {
 
 TEST_F(Seafront, ALampLightsAsTheBusPassesAndGoesOutOnceOutOfSight) {
     StartAt(0);
-    auto* lamp = Place<VoiceControlLamp>("lamp", {10, 0, 0});
+    auto* lamp = Place<VoiceControlLamp>("Road/lamp", {10, 0, 0});
     ASSERT_NE(lamp, nullptr);
     Ref<Entity> light = lamp->_Light;
     EXPECT_FALSE(light->activeSelf());
@@ -265,7 +265,7 @@ TEST_F(Seafront, ALampLightsAsTheBusPassesAndGoesOutOnceOutOfSight) {
 
 TEST_F(Seafront, TheLighthouseShinesWhileTheBusIsNear) {
     StartAt(0);
-    auto* house = Place<LightHouse>("lighthouse", {16, 0, 0});
+    auto* house = Place<LightHouse>("Road/lighthouse", {16, 0, 0});
     ASSERT_NE(house, nullptr);
     h->Frame();
     EXPECT_FALSE(house->_Light01->activeSelf());
@@ -279,7 +279,7 @@ TEST_F(Seafront, TheLighthouseShinesWhileTheBusIsNear) {
 
 TEST_F(Seafront, TheSwingingWheelCreaksEachWayOnlyWhileSeen) {
     StartAt(0);
-    FromTemplate("iron_wheel", {3, 0, 0});
+    FromTemplate("Road/iron_wheel", {3, 0, 0});
     h->Seconds(4);
     int one = Heard("iron_wheel_rotate_1"), two = Heard("iron_wheel_rotate_2");
     EXPECT_GE(one, 1);

@@ -19,7 +19,7 @@ inline std::string PondScene(const std::string& water = "") {
   {"id": 3, "name": "Pond", "tag": "Water", "transform": {"position": [28, -1.9, 0]},
    "components": [{"type": "MeshRenderer", "sortingOrder": 90},
      {"type": "Water", "_Size": [32, 3], "_EdgeCount": 64, "_SplashAudio": "water_splash",
-      "_IntoWaterAudio": "water_into", "_Splash": "water_splash", "_SplashRate": 1)" +
+      "_IntoWaterAudio": "water_into", "_Splash": "Road/water_splash", "_SplashRate": 1)" +
            (water.empty() ? "" : ", " + water) + R"(}]}
 ] })";
 }
