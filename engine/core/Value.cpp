@@ -52,6 +52,7 @@ const Value::Array& Value::AsArray() const {
 }
 
 Value::Array& Value::AsArray() {
+    m_index.map.reset();
     if (!IsArray()) m_v = Array{};
     return std::get<Array>(m_v);
 }
@@ -62,13 +63,33 @@ const Value::Members& Value::AsMembers() const {
 }
 
 Value::Members& Value::AsMembers() {
+    m_index.map.reset();  // the caller may change keys or order
     if (!IsObject()) m_v = Members{};
     return std::get<Members>(m_v);
+}
+
+namespace {
+// Below this a scan is as quick as a hash and costs no memory.
+constexpr size_t kIndexFrom = 16;
+}  // namespace
+
+const Value* Value::Indexed(std::string_view key, bool& answered) const {
+    const auto& m = std::get<Members>(m_v);
+    const KeyIndex::Map* index = m_index.map.get();
+    answered = index && index->covered == m.size();
+    if (!answered) return nullptr;
+    auto it = index->at.find(key);
+    if (it == index->at.end()) return nullptr;
+    if (it->second < m.size() && m[it->second].key == key) return &m[it->second].value;
+    answered = false;  // members changed behind the index's back: scan
+    return nullptr;
 }
 
 const Value* Value::Find(std::string_view key) const {
     auto* m = std::get_if<Members>(&m_v);
     if (!m) return nullptr;
+    bool answered;
+    if (const Value* v = Indexed(key, answered); answered) return v;
     for (const Member& e : *m)
         if (e.key == key) return &e.value;
     return nullptr;
@@ -79,10 +100,30 @@ Value* Value::Find(std::string_view key) {
 }
 
 Value& Value::operator[](std::string_view key) {
-    Members& m = AsMembers();
-    for (Member& e : m)
-        if (e.key == key) return e.value;
+    if (!IsObject()) {
+        m_v = Members{};
+        m_index.map.reset();
+    }
+    Members& m = std::get<Members>(m_v);
+    if (m.size() < kIndexFrom) {
+        for (Member& e : m)
+            if (e.key == key) return e.value;
+        m.push_back({std::string(key), Value()});
+        return m.back().value;
+    }
+    bool answered;
+    if (const Value* v = Indexed(key, answered); answered) {
+        if (v) return *const_cast<Value*>(v);
+    } else {
+        // First use, or the members grew or changed since: index them all again.
+        m_index.map = std::make_unique<KeyIndex::Map>();
+        for (size_t i = 0; i < m.size(); ++i) m_index.map->at.try_emplace(m[i].key, i);
+        m_index.map->covered = m.size();
+        if (auto it = m_index.map->at.find(key); it != m_index.map->at.end()) return m[it->second].value;
+    }
     m.push_back({std::string(key), Value()});
+    m_index.map->at.try_emplace(m.back().key, m.size() - 1);
+    m_index.map->covered = m.size();
     return m.back().value;
 }
 

@@ -2,8 +2,11 @@
 // A tree of plain data: what scene and template documents, field captures and JSON texts
 // are read into. Members keep their order.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -48,6 +51,8 @@ public:
     const Array& AsArray() const;
     Array& AsArray();
     const Members& AsMembers() const;
+    // @warning edit the list it returns before the next lookup by key, not after: a lookup
+    // indexes large objects anew and trusts the index until the list is asked for again.
     Members& AsMembers();
 
     // Objects: lookup by key (nullptr when absent), insert-or-get.
@@ -63,7 +68,33 @@ public:
     bool operator==(const Value& o) const;
 
 private:
+    // Large objects find members by key through this index (first member of a key wins, as in a
+    // scan), so building one member by member stays linear. Made by operator[]; a copy starts
+    // without one; any mutable access to the members drops it.
+    struct KeyIndex {
+        struct Hash {
+            using is_transparent = void;
+            size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+        };
+        struct Map {
+            std::unordered_map<std::string, size_t, Hash, std::equal_to<>> at;
+            size_t covered = 0;  // members [0, covered) are in `at`
+        };
+        std::unique_ptr<Map> map;
+        KeyIndex() = default;
+        KeyIndex(const KeyIndex&) {}
+        KeyIndex(KeyIndex&&) = default;
+        KeyIndex& operator=(const KeyIndex&) {
+            map.reset();
+            return *this;
+        }
+        KeyIndex& operator=(KeyIndex&&) = default;
+        ~KeyIndex() = default;
+    };
+    // The member through the index; `answered` false when the index cannot say (none, or stale).
+    const Value* Indexed(std::string_view key, bool& answered) const;
     std::variant<std::monostate, bool, int64_t, double, std::string, Array, Members> m_v;
+    KeyIndex m_index;
 };
 
 struct Value::Member {
