@@ -1,5 +1,7 @@
 #include "game/promo/CenterRate.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/DeviceLanguage.h"
@@ -26,7 +28,9 @@ void CenterRate::Reflect(Fields& f) {
     f.state("m_Listening", m_Listening);
 }
 
-int32_t CenterRate::_RateInterval() { return Settings::GetInt("CenterRateInterval", 0); }
+// A damaged or edited store can hold any integer: below the rest value or near the top of the
+// range the counter would take years to come round, or overflow on the next start.
+int32_t CenterRate::_RateInterval() { return std::clamp(Settings::GetInt("CenterRateInterval", 0), -7, kMostStarts); }
 void CenterRate::_RateInterval(int32_t value) { Settings::SetInt("CenterRateInterval", value); }
 
 namespace {

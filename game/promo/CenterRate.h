@@ -22,6 +22,8 @@ public:
     // --- run-time state ---
     bool m_Listening = false;  // the buttons answer (one second after the dialog shows)
 
+    // The stored counter, read back within [its rest value, kMostStarts].
+    static constexpr int32_t kMostStarts = 1000000;
     static int32_t _RateInterval();
     static void _RateInterval(int32_t value);
 

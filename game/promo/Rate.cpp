@@ -1,5 +1,7 @@
 #include "game/promo/Rate.h"
 
+#include <algorithm>
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -23,7 +25,9 @@ void Rate::Reflect(Fields& f) {
     f.state("m_SkeletonAni", m_SkeletonAni);
 }
 
-int32_t Rate::_RateInterval() { return Settings::GetInt("RateInterval", 0); }
+// A damaged or edited store can hold any integer: below the rest value or near the top of the
+// range the counter would take years to come round, or overflow on the next start.
+int32_t Rate::_RateInterval() { return std::clamp(Settings::GetInt("RateInterval", 0), -3, kMostStarts); }
 void Rate::_RateInterval(int32_t value) { Settings::SetInt("RateInterval", value); }
 
 void Rate::Start() {

@@ -17,6 +17,8 @@ public:
     // --- run-time state ---
     Ref<SkeletonAnimation> m_SkeletonAni;
 
+    // The stored counter, read back within [its rest value, kMostStarts].
+    static constexpr int32_t kMostStarts = 1000000;
     static int32_t _RateInterval();
     static void _RateInterval(int32_t value);
 

@@ -190,5 +190,36 @@ TEST_F(RatePrompts, DialogBadgeTextAndAddressFollowTheStoreAndLanguage) {
     }
 }
 
+// A store written by hand or damaged can hold any integer: the counters are taken back into
+// their range, so the top of it neither overflows nor hides the prompt, and the bottom rests
+// as long as after an answer.
+TEST_F(RatePrompts, StoredCountersOutOfRangeAreClamped) {
+    struct Case {
+        const char* key;
+        const char* scene;
+        int stored;
+        std::vector<bool> shown;  // over the next starts
+    };
+    const Case cases[] = {
+        {"RateInterval", "title", INT32_MAX, {true, true}},
+        {"RateInterval", "title", INT32_MIN, {false, false, false, false, false, true}},
+        {"CenterRateInterval", "select_exp", INT32_MAX, {true, true}},
+        {"CenterRateInterval", "select_exp", INT32_MIN, std::vector<bool>(10, false)},
+    };
+    for (const Case& c : cases) {
+        h.reset();
+        Open();
+        Settings::SetInt(c.key, c.stored);
+        std::vector<bool> shown;
+        for (size_t i = 0; i < c.shown.size(); ++i) {
+            Start(c.scene);
+            shown.push_back(std::string(c.scene) == "title" ? SignShown() : DialogShown());
+            ASSERT_GE(Settings::GetInt(c.key), -7) << c.key << " " << c.stored;
+            ASSERT_LE(Settings::GetInt(c.key), Rate::kMostStarts + 1) << c.key << " " << c.stored;
+        }
+        EXPECT_EQ(shown, c.shown) << c.key << " " << c.stored;
+    }
+}
+
 }  // namespace
 }  // namespace sr::test
