@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/paint/PaintingArchive.h"
 
 #ifndef SR_VERSION
 #define SR_VERSION "0"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     sr::Log::Info("Assets from " + options.assetsDir);
     sr::Engine& engine = sr::Engine::Get();
     if (!engine.Init(options)) return 1;
+    sr::PaintingArchive::Recover(sr::PaintingArchive::Folder());
     sr::Scene::Get().LoadScene(options.scene.empty() ? std::string("splash") : options.scene);
     int code = engine.Run();
     engine.Shutdown();

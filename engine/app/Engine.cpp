@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
+#include "engine/core/RepeatedFailure.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -189,6 +190,7 @@ void Engine::Shutdown() {
     Scheduler::Clear();
     for (auto it = m_systems.rbegin(); it != m_systems.rend(); ++it) (*it)->Shutdown();
     m_systems.clear();
+    RepeatedFailure::ReportOutstanding();  // after the job queue's last writes
     Trace::Close();
     m_initialised = false;
 }

@@ -11,12 +11,15 @@
 #include <SDL.h>
 
 #if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
+#include <csignal>
+#include <cerrno>
 #include <unistd.h>
 #endif
 
+#include "engine/core/DurableFile.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/RepeatedFailure.h"
 #include "engine/core/Trace.h"
 
 namespace sr {
@@ -32,17 +35,40 @@ long ProcessId() {
 #endif
 }
 
-// After a rename the folder's entry must reach the disk too, or a power cut can lose it.
-void SyncFolder(const std::string& dir) {
-#if defined(__unix__) || defined(__APPLE__)
-    int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+// A write that died with its process (a kill, a power cut) leaves its temporary file behind;
+// one of a copy of the game still running is that copy's own.
+bool WriterGone(const std::string& name) {
+    // settings.json.<pid>.<n>.tmp
+    const std::string prefix = "settings.json.";
+    if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 4 || name.substr(name.size() - 4) != ".tmp") return false;
+    const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    const size_t dot = middle.find('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    long pid = 0;
+    for (size_t i = 0; i < dot; ++i) {
+        if (middle[i] < '0' || middle[i] > '9' || pid > 100000000) return false;
+        pid = pid * 10 + (middle[i] - '0');
     }
+#if defined(__unix__) || defined(__APPLE__)
+    return pid == ProcessId() || (kill(pid_t(pid), 0) != 0 && errno == ESRCH);
 #else
-    (void)dir;
+    return pid == ProcessId();
 #endif
+}
+
+void RemoveLeftovers(const std::string& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!WriterGone(name)) continue;
+        std::error_code rm;
+        if (fs::remove(it->path(), rm)) Log::Info("Stored settings: removed " + name + ", left by a write that never finished");
+    }
+}
+
+RepeatedFailure& WriteFailures() {
+    static RepeatedFailure failures("Stored settings");
+    return failures;
 }
 
 using Entry = std::variant<std::string, int, float>;
@@ -150,6 +176,7 @@ void Settings::Open(const std::string& directory) {
     fs::create_directories(dir, ec);
     s.path = dir + "settings.json";
     s.opened = true;
+    RemoveLeftovers(dir);
     Load();
 }
 
@@ -254,10 +281,12 @@ bool Settings::Save() {
     if (ok) fs::rename(tmp, s.path, ec);
     if (!ok || ec) {
         fs::remove(tmp, ec);
-        Log::Warning("Stored settings could not be written to " + s.path + "; the game goes on without saving");
+        WriteFailures().Failed(s.path, "Stored settings could not be written to " + s.path +
+                                           "; the game goes on without saving (further failures are counted)");
         return false;
     }
     SyncFolder(fs::path(s.path).parent_path().string());
+    WriteFailures().Worked();
     return true;
 }
 

@@ -41,12 +41,12 @@ void Trim(const std::string& path, size_t keep) {
         if (!(out << std::flush)) {
             std::error_code ec;
             fs::remove(temp, ec);
-            throw AnalyticsError("analytics: cannot trim " + path);
+            throw AnalyticsWriteError("analytics: cannot trim " + path);
         }
     }
     std::error_code ec;
     fs::rename(temp, path, ec);
-    if (ec) throw AnalyticsError("analytics: cannot trim " + path + ": " + ec.message());
+    if (ec) throw AnalyticsWriteError("analytics: cannot trim " + path + ": " + ec.message());
 }
 }  // namespace
 
@@ -81,7 +81,7 @@ void AnalyticsClient::LogEvent(std::string_view name) {
         if (out) out << line << std::flush;
         if (!out) {
             int err = errno;
-            throw AnalyticsError("analytics: cannot write " + path + (err ? std::string(": ") + std::strerror(err) : ""));
+            throw AnalyticsWriteError("analytics: cannot write " + path + (err ? std::string(": ") + std::strerror(err) : ""));
         }
         size = out.tellp();
     }

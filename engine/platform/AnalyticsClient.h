@@ -16,6 +16,12 @@ class AnalyticsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// The sink could not be written (or trimmed): what a full disk or a read-only folder raises
+// at every event.
+class AnalyticsWriteError : public AnalyticsError {
+public:
+    using AnalyticsError::AnalyticsError;
+};
 
 class AnalyticsClient {
 public:

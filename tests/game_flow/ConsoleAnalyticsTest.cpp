@@ -99,11 +99,14 @@ TEST(Analytics, SceneReportsEnterAndExitWithTheSceneName) {
 TEST(Analytics, ClientFailuresAreLoggedNotThrown) {
     EngineHarness h;
     AnalyticsClient::sinkPath(h.TempPath("no/such/folder/analytics.jsonl"));
-    EXPECT_NO_THROW(AnalyticsReporter::LogEvent("Enter_title"));
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(AnalyticsReporter::LogEvent("Enter_title"));
     EXPECT_NO_THROW(AnalyticsReporter::LogEvent(""));
-    AnalyticsClient::sinkPath("");
-    ASSERT_EQ(h.CountLog(LogLevel::Info), 2);
+    ASSERT_EQ(h.CountLog(LogLevel::Info), 2) << "a sink that cannot be written is said once";
     EXPECT_EQ(h.log()[0].text.rfind("AnalyticsClient : ", 0), 0u) << h.log()[0].text;
+    AnalyticsClient::sinkPath(h.TempPath("analytics.jsonl"));
+    AnalyticsReporter::LogEvent("Enter_title");
+    AnalyticsClient::sinkPath("");
+    EXPECT_TRUE(h.LogContains("worked again after 3 failed writes"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // outline laid over the painting as the screen shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,7 +44,6 @@ protected:
 
 TEST_F(Archive, TheNewestFiftyAreKeptWholeAndLeftOversOfABrokenWriteAreNeverPictures) {
     fs::create_directories(folder);
-    std::ofstream(fs::path(folder) / "painting-19990101-000000-000-00.png.part") << "half a picture";
     std::ofstream(fs::path(folder) / "notes.txt") << "a parent's own file";
     std::vector<std::string> saved;
     for (int i = 0; i < 53; ++i) {
@@ -57,8 +57,53 @@ TEST_F(Archive, TheNewestFiftyAreKeptWholeAndLeftOversOfABrokenWriteAreNeverPict
     EXPECT_EQ(kept, std::vector<std::string>(saved.begin() + 3, saved.end())) << "the oldest three went, in order";
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(fs::exists(saved[size_t(i)])) << i;
     for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(ShadeOf(kept[i]), int(i) + 3) << kept[i];
-    EXPECT_FALSE(fs::exists(fs::path(folder) / "painting-19990101-000000-000-00.png.part"));
     EXPECT_TRUE(fs::exists(fs::path(folder) / "notes.txt"));
+}
+
+// A folder that cannot be made fails every painting alike: said once, then counted, and the
+// count said when a painting is kept again.
+TEST_F(Archive, RepeatedWriteFailuresAreLoggedOnceWithACount) {
+    std::ofstream(folder) << "a file where the folder should be";
+    const int before = h.CountLog(LogLevel::Warning);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(PaintingArchive::Save(Picture(i), 8, 4, folder), "");
+    EXPECT_EQ(h.CountLog(LogLevel::Warning) - before, 1);
+    fs::remove(folder);
+    EXPECT_NE(PaintingArchive::Save(Picture(5), 8, 4, folder), "");
+    EXPECT_EQ(h.CountLog(LogLevel::Warning) - before, 2);
+    EXPECT_TRUE(h.LogContains("worked again after 4 failed writes"));
+}
+
+// A kill between the picture's last byte and its rename leaves a whole ".part": the next start
+// keeps it as the painting it is. One cut short, or not a painting's, goes.
+TEST_F(Archive, AtStartAWholePartIsKeptAndABrokenOneRemoved) {
+    const std::string whole = PaintingArchive::Save(Picture(40), 8, 4, folder);
+    ASSERT_FALSE(whole.empty());
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::remove(whole);
+    const fs::path dir(folder);
+    std::ofstream(dir / "painting-20240101-101010-000-00.png.part", std::ios::binary) << bytes;
+    std::ofstream(dir / "painting-20240101-101011-000-00.png.part", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    std::ofstream(dir / "painting-20240101-101012-000-00.png.part", std::ios::binary) << "";
+    std::ofstream(dir / "holiday.jpg.part", std::ios::binary) << bytes;
+    // And one whose name a painting already has: kept beside it, not over it.
+    const std::string taken = PaintingArchive::Save(Picture(90), 8, 4, folder);
+    std::ofstream(taken + ".part", std::ios::binary) << bytes;
+
+    PaintingArchive::Recover(folder);
+    const std::vector<std::string> kept = PaintingArchive::List(folder);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], (dir / "painting-20240101-101010-000-00.png").string());
+    EXPECT_EQ(ShadeOf(kept[0]), 40);
+    std::vector<int> shades;
+    for (const std::string& k : kept) shades.push_back(ShadeOf(k));
+    std::sort(shades.begin(), shades.end());
+    EXPECT_EQ(shades, (std::vector<int>{40, 40, 90}));
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".part") << e.path();
+    EXPECT_FALSE(fs::exists(dir / "holiday.jpg.part")) << "not a painting's: removed as before";
 }
 
 TEST(ArchiveCompose, TheOutlineIsLaidOverThePaintingWithItsAlpha) {
