@@ -1,5 +1,7 @@
 #include "game/promo/AdButton.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -29,6 +31,10 @@ void AdButton::Reflect(Fields& f) {
 
 void AdButton::Start() {
     if (_Tween) _Tween->enabled(false);
+    if (UITexture* widget = _Button ? _Button->GetComponent<UITexture>() : nullptr) {
+        m_LaidOutWidth = widget->width;
+        m_LaidOutHeight = widget->height;
+    }
     StartRoutine(IE_Start());
 }
 
@@ -98,9 +104,14 @@ Routine AdButton::IE_LoadPicture(std::string name) {
     }
     UITexture* widget = _Button ? _Button->GetComponent<UITexture>() : nullptr;
     if (!widget) co_return;
+    // Half the picture, as designed, but never beyond the laid-out box: a huge picture from the
+    // feed would otherwise cover the title and take the play button's taps.
+    const int w = std::max(tex->width() / 2, 1), h = std::max(tex->height() / 2, 1);
+    double fit = 1;
+    if (m_LaidOutWidth > 0 && m_LaidOutHeight > 0) fit = std::min({1.0, double(m_LaidOutWidth) / w, double(m_LaidOutHeight) / h});
     widget->mainTexture(tex);
-    widget->width = tex->width() / 2;
-    widget->height = tex->height() / 2;
+    widget->width = std::max(int(w * fit), 1);
+    widget->height = std::max(int(h * fit), 1);
     if (_Tween) {
         _Tween->ResetToBeginning();
         _Tween->enabled(true);

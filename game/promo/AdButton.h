@@ -23,6 +23,7 @@ public:
     // --- run-time state ---
     int32_t m_Featured = -1;      // the featured app's ID, -1 for none
     bool m_Listening = false;     // the click handler is on
+    int m_LaidOutWidth = 0, m_LaidOutHeight = 0;  // the button's box before any picture; 0: none
 
     void Start() override;
     void Reflect(Fields& f) override;

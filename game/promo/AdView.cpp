@@ -125,18 +125,19 @@ Routine AdView::IE_LoadingList(std::vector<int32_t> list) {
     const bool chinese = Chinese();
     for (int32_t id : list) {
         if (id == own) continue;
-        bool added = false;
-        for (const AdItemMessage& item : Message.ADItemMessages) {
-            if (item.AppID != id) continue;
+        // By index: the message may be replaced while this routine waits.
+        for (size_t i = 0; i < Message.ADItemMessages.size(); ++i) {
+            if (Message.ADItemMessages[i].AppID != id) continue;
+            const AdItemMessage item = Message.ADItemMessages[i];
             const int32_t h = item.BigAdTexHeight(chinese);
             if (Entity* e = Add(_AdItem, {0, float(pos - h / 2), 0}))
                 if (auto* ai = e->GetComponent<AdItem>()) ai->Init(item);
             pos -= h;
             Add(_AdSpace, {0, float(pos) - 10, 0});
             pos -= 20;
-            added = true;
+            // Item by item, also when a feed gives one app many items: each asks for its picture.
+            co_await WaitForSeconds(0.2f);
         }
-        if (added) co_await WaitForSeconds(0.2f);
     }
 }
 

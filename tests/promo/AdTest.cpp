@@ -5,11 +5,13 @@
 #include <sstream>
 
 #include "LocalHttpServer.h"
+#include "TempDir.h"
 #include "PromoFixture.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Application.h"
+#include "engine/render/PngWriter.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/UIAnchor.h"
 #include "engine/ui/UIScrollView.h"
@@ -154,6 +156,50 @@ TEST_F(AdPanel, FeaturesTheFirstOtherAppSlidesInAndOneTapOpensOnePanelWithoutThe
     Ref<Entity> panelEntity(view->entity());
     Tap(*view->_Close);
     EXPECT_FALSE(panelEntity);
+}
+
+// A picture far beyond the design size keeps the button's laid-out box: a tap beside the box
+// (where a 1024-unit button would reach) is not the button's.
+TEST_F(AdPanel, AHugeButtonPictureKeepsTheLaidOutBox) {
+    TempDir dir("huge-picture");
+    const std::string file = (dir / "huge.png").string();
+    std::vector<uint8_t> rgba(size_t(2048) * 2048 * 4, 200);
+    std::string error;
+    ASSERT_TRUE(WritePng(file, rgba.data(), 2048, 2048, 2048 * 4, false, error)) << error;
+    button = ReadFile(file);
+    ServePictures(3);
+    Start(Config("[3]", Item(3)));
+    ASSERT_TRUE(FramesUntil([&] { return PictureShown(); }));
+    auto* t = adButton->_Button->GetComponent<UITexture>();
+    EXPECT_EQ(t->width, 180);
+    EXPECT_EQ(t->height, 180);
+    h->Seconds(0.6);  // slid in
+    const Vec3 s = ScreenOf(*adButton->_Button);
+    h->Down(0, s.x - 300, s.y + 200);
+    h->Frame();
+    h->Up(0, s.x - 300, s.y + 200);
+    h->Seconds(0.2);
+    EXPECT_TRUE(Scene::Get().FindObjectsOfType<AdView>().empty()) << "a tap beside the button opened the panel";
+    ClickButton();
+    h->Frame();
+    EXPECT_EQ(Scene::Get().FindObjectsOfType<AdView>().size(), 1u);
+}
+
+// A feed that lists one app many times (and gives it many items) fills the column one item every
+// 0.2 s, as distinct apps do, each item asking for its picture when it comes.
+TEST_F(AdPanel, OneAppListedManyTimesLoadsItemByItem) {
+    ServePictures(3);
+    std::string items = Item(7);
+    for (int i = 0; i < 20; ++i) items += "," + Item(3);
+    Start(Config("[3, 3, 3]", items));
+    ASSERT_TRUE(FramesUntil([&] { return adButton->m_Listening; }));
+    adButton->OnClick(*adButton->_Button);
+    ASSERT_TRUE(FramesUntil([&] { return !Items().empty(); }));
+    EXPECT_EQ(Items().size(), 1u);
+    h->Seconds(1.0);
+    EXPECT_GE(Items().size(), 5u);
+    EXPECT_LE(Items().size(), 7u);
+    EXPECT_LE(server.Hits("/ad/Texture/a3_panel_en.jpg"), 7);
 }
 
 TEST_F(AdPanel, OneOtherAppSitsCentredAndStillAndChineseDevicesGetTheChinesePictures) {
