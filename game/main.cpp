@@ -40,7 +40,15 @@ int main(int argc, char** argv) {
     sr::Engine& engine = sr::Engine::Get();
     if (!engine.Init(options)) return 1;
     sr::PaintingArchive::Recover(sr::PaintingArchive::Folder());
-    sr::Scene::Get().LoadScene(options.scene.empty() ? std::string("splash") : options.scene);
+    const std::string first = options.scene.empty() ? std::string("splash") : options.scene;
+    auto load = sr::Scene::Get().LoadScene(first);
+    // Without its first scene the game has nothing to show: it says so and ends, rather than
+    // standing as a blank window.
+    while (!engine.quitting() && !load->isDone()) engine.Frame();
+    if (load->failed()) {
+        sr::Log::Error("The game cannot start: its first scene \"" + first + "\" is missing or damaged");
+        engine.Quit(1);
+    }
     int code = engine.Run();
     engine.Shutdown();
     return code;

@@ -1,7 +1,7 @@
 // The game binary with one asset damaged or missing, in the resource and the bundle build:
 // a broken "logo" or "selectbus" lands on the title, where Play works and the back key still
-// quits; a broken "App" template ends the game at its first frame with a clear line and a
-// failing status.
+// quits; a broken "App" template or first scene ends the game at its first frame with a clear
+// line and a failing status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -202,6 +202,27 @@ INSTANTIATE_TEST_SUITE_P(Builds, BrokenApp,
                                            SceneCase{"resources/App.json", Damage::Garbled, true},
                                            SceneCase{"resources/App.json", Damage::Missing, false},
                                            SceneCase{"resources/App.json", Damage::Missing, true}),
+                         [](const ::testing::TestParamInfo<SceneCase>& i) { return Name(i.param); });
+
+class BrokenFirstScene : public DeadEnds, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(BrokenFirstScene, TheGameSaysWhyAndExitsFailing) {
+    const SceneCase& c = GetParam();
+    LinkBroken(assets(), c.file, c.damage);
+    const GameRun run = Play(5, "", "");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("The game cannot start: its first scene \"splash\" is missing or damaged"), std::string::npos)
+        << run.err;
+    const std::vector<Event> events = Events(run);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().name, "quit");
+    EXPECT_LT(events.back().t, 0.1) << "at once, not at the end of the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, BrokenFirstScene,
+                         ::testing::Values(SceneCase{"scenes/splash.json", Damage::Missing, false},
+                                           SceneCase{"scenes/splash.json", Damage::Truncated, false},
+                                           SceneCase{"scenes/splash.json", Damage::Garbled, false}),
                          [](const ::testing::TestParamInfo<SceneCase>& i) { return Name(i.param); });
 
 }  // namespace
