@@ -6,6 +6,8 @@
 #include <execinfo.h>
 #endif
 
+#include "engine/core/Utf8.h"
+
 namespace sr {
 
 static bool g_echo = true;
@@ -47,7 +49,7 @@ static std::string StackTrace() {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    std::string msg(text);
+    std::string msg = ValidUtf8(text);
     std::string stack = level == LogLevel::Info ? std::string() : StackTrace();
     if (g_echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), msg.c_str());
     OnMessage().Invoke(level, msg, stack);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 
 namespace sr {
 
@@ -30,7 +31,9 @@ bool Trace::Active() { return g_file || g_capture; }
 const std::vector<std::string>& Trace::Lines() { return g_lines; }
 void Trace::ClearLines() { g_lines.clear(); }
 
-std::string Trace::Escape(std::string_view s) {
+std::string Trace::Escape(std::string_view raw) {
+    const std::string fixed = IsValidUtf8(raw) ? std::string() : ValidUtf8(raw);
+    const std::string_view s = fixed.empty() ? raw : std::string_view(fixed);
     std::string out;
     out.reserve(s.size() + 2);
     for (unsigned char c : s) {

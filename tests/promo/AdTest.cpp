@@ -9,6 +9,8 @@
 #include "PromoFixture.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Utf8.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Application.h"
 #include "engine/render/PngWriter.h"
@@ -200,6 +202,19 @@ TEST_F(AdPanel, OneAppListedManyTimesLoadsItemByItem) {
     EXPECT_GE(Items().size(), 5u);
     EXPECT_LE(Items().size(), 7u);
     EXPECT_LE(server.Hits("/ad/Texture/a3_panel_en.jpg"), 7);
+}
+
+// A server that answers in UTF-16 sends bytes such as 0xFF; what the game writes of them in its
+// log and trace stays valid UTF-8.
+TEST_F(AdPanel, AUtf16FeedLeavesTheLogAndTraceValid) {
+    const std::string text = Config("[3]", Item(3));
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) utf16 += std::string{c, '\0'};
+    Start(utf16);
+    ASSERT_TRUE(FramesUntil([&] { return adButton->m_Listening; }));
+    EXPECT_TRUE(h->LogContains("unusable"));
+    for (const auto& line : h->log()) EXPECT_TRUE(IsValidUtf8(line.text)) << line.text;
+    for (const std::string& line : Trace::Lines()) EXPECT_TRUE(IsValidUtf8(line)) << line;
 }
 
 TEST_F(AdPanel, OneOtherAppSitsCentredAndStillAndChineseDevicesGetTheChinesePictures) {
