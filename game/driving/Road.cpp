@@ -34,6 +34,7 @@ void Road::Reflect(Fields& f) {
     f("_DecorOrder", _DecorOrder);
     f("_SoilDecor", _SoilDecor);
     f("_SoilDecorEvery", _SoilDecorEvery);
+    f("_Gaps", _Gaps);
 }
 
 namespace {
@@ -112,7 +113,7 @@ std::optional<float> Road::SurfaceTop(float worldX) {
         surface = &shape;
     }
     const float x = transform().InverseTransformPoint({worldX, 0, 0}).x;
-    if (surface->size() < 2 || x < surface->front().x || x > surface->back().x) return std::nullopt;
+    if (surface->size() < 2 || x < surface->front().x || x > surface->back().x || InGap(x)) return std::nullopt;
     auto it = std::lower_bound(surface->begin(), surface->end(), x, [](const Vec2& a, float v) { return a.x < v; });
     const Vec2& b = it == surface->begin() ? *(it + 1) : *it;
     const Vec2& a = *(&b - 1);
@@ -133,22 +134,84 @@ void Road::Awake() {
         return;
     }
     m_surface = Smooth(_Points, _Step);
+    CheckGaps();
+    CutRuns();
     BuildCollider();
     BuildGround();
     BuildDecor();
 }
 
+bool Road::InGap(float x) const {
+    for (const Vec2& g : _Gaps)
+        if (x > g.x && x < g.y) return true;
+    return false;
+}
+
+void Road::CheckGaps() {
+    const float first = m_surface.front().x, last = m_surface.back().x;
+    std::vector<Vec2> kept;
+    for (size_t i = 0; i < _Gaps.size(); ++i) {
+        const Vec2 g = _Gaps[i];
+        const char* wrong = nullptr;
+        if (!(g.x < g.y)) wrong = "does not run left to right";
+        else if (g.x <= first || g.y >= last) wrong = "does not lie inside the road";
+        else if (!kept.empty() && g.x <= kept.back().y) wrong = "is not to the right of the one before it";
+        if (wrong) {
+            Log::Error("Road \"" + entity().name + "\": gap " + std::to_string(i) + " (" + std::to_string(g.x) +
+                       " to " + std::to_string(g.y) + ") " + wrong + "; the road is left whole there");
+            continue;
+        }
+        kept.push_back(g);
+    }
+    _Gaps = std::move(kept);
+}
+
+void Road::CutRuns() {
+    m_runs.clear();
+    // Each run starts at the road's start or a gap's far side and ends at the next gap or the
+    // road's end, with points of its own exactly at those edges.
+    float from = m_surface.front().x;
+    auto run = [&](float a, float b) {
+        std::vector<Vec2> r{{a, HeightAt(a)}};
+        for (const Vec2& p : m_surface)
+            if (p.x > a + 1e-4f && p.x < b - 1e-4f) r.push_back(p);
+        r.push_back({b, HeightAt(b)});
+        m_runs.push_back(std::move(r));
+    };
+    if (_Gaps.empty()) {
+        m_runs.push_back(m_surface);
+        return;
+    }
+    for (const Vec2& g : _Gaps) {
+        run(from, g.x);
+        from = g.y;
+    }
+    run(from, m_surface.back().x);
+}
+
 void Road::BuildCollider() {
-    auto* chain = GetComponent<ChainCollider2D>();
-    if (!chain) chain = entity().AddComponent<ChainCollider2D>();
-    // One-sided: solid to the right of the direction the points run, so right to left.
-    std::vector<Vec2> pts(m_surface.rbegin(), m_surface.rend());
-    chain->SetPoints(std::move(pts));
+    std::vector<ChainCollider2D*> chains = entity().GetComponents<ChainCollider2D>();
+    const float first = m_surface.front().x, last = m_surface.back().x;
+    for (size_t i = 0; i < m_runs.size(); ++i) {
+        const std::vector<Vec2>& r = m_runs[i];
+        ChainCollider2D* chain = i < chains.size() ? chains[i] : entity().AddComponent<ChainCollider2D>();
+        // One-sided: solid to the right of the direction the points run, so right to left; a
+        // cliff into a gap runs up on the gap's left and down on its right, solid from the gap.
+        std::vector<Vec2> pts;
+        if (r.back().x < last) pts.push_back({r.back().x, _Bottom});
+        pts.insert(pts.end(), r.rbegin(), r.rend());
+        if (r.front().x > first) pts.push_back({r.front().x, _Bottom});
+        chain->SetPoints(std::move(pts));
+    }
 }
 
 
 void Road::BuildGround() {
-    const auto& s = m_surface;
+    int chunk = 0;
+    for (const std::vector<Vec2>& run : m_runs) BuildGround(run, chunk);
+}
+
+void Road::BuildGround(const std::vector<Vec2>& s, int& chunk) {
     // The surface's normals, for bands of even thickness on slopes.
     std::vector<Vec2> normal(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
@@ -156,10 +219,12 @@ void Road::BuildGround() {
         float dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
         normal[i] = l > 0 ? Vec2{-dy / l, dx / l} : Vec2{0, 1};
     }
+    // A cliff into a gap stands straight, so the bands do not lean out over the gap.
+    if (s.front().x > m_surface.front().x) normal.front() = {0, 1};
+    if (s.back().x < m_surface.back().x) normal.back() = {0, 1};
     const Color32 edge = Color32::From(_EdgeColor), grass = Color32::From(_GrassColor), shade = Color32::From(_GrassShade);
     const Color32 soil = Color32::From(_SoilColor), deep = Color32::From(_SoilDeep);
     size_t begin = 0;
-    int chunk = 0;
     while (begin + 1 < s.size()) {
         size_t end = begin + 1;
         while (end + 1 < s.size() && s[end].x - s[begin].x < _ChunkLength) ++end;
@@ -216,6 +281,11 @@ void Road::Scatter(const std::vector<std::string>& sprites, float every, uint32_
     int n = 0;
     const char* kind = inSoil ? " stone " : " decor ";
     while (x < m_surface.back().x) {
+        // Nothing grows over a gap, nor so near its edge that it hangs over the cliff.
+        if (InGap(x - 0.6f) || InGap(x) || InGap(x + 0.6f)) {
+            x += every * 0.5f;
+            continue;
+        }
         const std::string& sprite = sprites[size_t(next() * float(sprites.size())) % sprites.size()];
         Entity* e = Entity::Create(entity().name + kind + std::to_string(n++), &entity());
         e->layer = entity().layer;

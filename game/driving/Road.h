@@ -6,6 +6,12 @@
 // the wheels roll on (tag the entity "Land"), and decorations scattered along the surface.
 //
 //   { "type": "Road", "_Points": [[-20, 0], [0, 0], [30, 2.5], [60, 0]], "_Decor": ["meadow/tuft"] }
+//
+// `_Gaps` cuts open stretches out of it, [from, to] in x: the road there is neither drawn nor
+// collided, and each run of surface between gaps ends in a cliff down to `_Bottom` that its
+// collider follows, so a bus that falls in cannot pass into the ground. Whatever spans a gap
+// (a bridge, a drawbridge, stones that break) is placed on the road at the gap's left edge;
+// HeightAt still gives the curve's height across a gap, where its deck belongs.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,13 +43,18 @@ public:
     int32_t _DecorOrder = -12;
     std::vector<std::string> _SoilDecor; // stones and roots set into the soil
     float _SoilDecorEvery = 3;
+    std::vector<Vec2> _Gaps;             // open stretches, (from x, to x), left to right
 
-    // The smoothed surface (built on creation), left to right.
+    // The smoothed surface (built on creation), left to right, gaps included.
     const std::vector<Vec2>& surface() const { return m_surface; }
+    // The stretches of surface between the gaps, each left to right (one without gaps).
+    const std::vector<std::vector<Vec2>>& runs() const { return m_runs; }
     // The surface height at x (local); the nearest end beyond the ends.
     float HeightAt(float x) const;
+    // Whether x (local) lies in a gap: no ground to stand on.
+    bool InGap(float x) const;
     // Where templates placed "onRoad" stand: the smoothed surface, answered from `_Points`
-    // before the road is built too.
+    // before the road is built too; none inside a gap (its edges are surface).
     std::optional<float> SurfaceTop(float worldX) override;
 
     void Awake() override;
@@ -54,11 +65,15 @@ public:
     static std::vector<Vec2> Smooth(const std::vector<Vec2>& points, float step);
 
 private:
+    void CheckGaps();
+    void CutRuns();
     void BuildGround();
+    void BuildGround(const std::vector<Vec2>& run, int& chunk);
     void BuildCollider();
     void BuildDecor();
     void Scatter(const std::vector<std::string>& sprites, float every, uint32_t seed, bool inSoil);
     std::vector<Vec2> m_surface;
+    std::vector<std::vector<Vec2>> m_runs;
 };
 
 }  // namespace sr
