@@ -95,6 +95,7 @@ void Collider2D::Attach() {
     m_attached = true;
     w->AddCollider(*this);
     if (m_host) m_host->ApplyMass();
+    w->WakeOverlapping(m_fixtures);
 }
 
 void Collider2D::Detach() {

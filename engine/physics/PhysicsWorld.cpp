@@ -461,6 +461,35 @@ struct OverlapQuery final : b2QueryCallback {
 };
 }  // namespace
 
+namespace {
+struct SleeperQuery final : b2QueryCallback {
+    b2Fixture* f = nullptr;
+    int32 child = 0;
+    bool ReportFixture(b2Fixture* g) override {
+        b2Body* bg = g->GetBody();
+        if (bg == f->GetBody() || bg->IsAwake() || bg->GetType() == b2_staticBody || !bg->IsEnabled()) return true;
+        const b2Shape* sb = g->GetShape();
+        for (int32 j = 0; j < sb->GetChildCount(); ++j)
+            if (b2TestOverlap(f->GetShape(), child, sb, j, f->GetBody()->GetTransform(), bg->GetTransform())) {
+                bg->SetAwake(true);
+                break;
+            }
+        return true;
+    }
+};
+}  // namespace
+
+void PhysicsWorld::WakeOverlapping(std::span<b2Fixture* const> fixtures) {
+    SleeperQuery q;
+    for (b2Fixture* f : fixtures) {
+        b2Body* own = f->GetBody();
+        if (!own->IsEnabled()) continue;
+        if (own->GetType() != b2_staticBody) own->SetAwake(true);
+        q.f = f;
+        for (q.child = 0; q.child < f->GetShape()->GetChildCount(); ++q.child) m_world->QueryAABB(&q, f->GetAABB(q.child));
+    }
+}
+
 void PhysicsWorld::KinematicTriggers() {
     m_found.clear();
     OverlapQuery q(*this);
@@ -558,6 +587,7 @@ void PhysicsWorld::SyncIn() {
         } else if (c->m_ownBody) {
             Pose2 p = Pose2::Of(c->transform());
             c->m_ownBody->SetTransform(ToB2(p.position), p.angle * kDeg2Rad);
+            WakeOverlapping(c->m_fixtures);
         }
     }
     for (Collider2D* c : m_rebuild) c->Refresh();

@@ -72,6 +72,9 @@ public:
     void DestroyFixture(b2Fixture& f);
     void DestroyBody(b2Body& b);
     void EnableBody(b2Body& b, bool enabled);
+    // Box2D never looks at a sleeping body against one that does not move: fixtures just made
+    // or moved wake the bodies they overlap (and their own), so their contacts begin.
+    void WakeOverlapping(std::span<b2Fixture* const> fixtures);
 
     struct Stats {
         size_t pairs = 0;

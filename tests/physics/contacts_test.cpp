@@ -53,6 +53,51 @@ TEST_F(Contacts, FallingBallEntersOnceStaysEveryStepAndExitsOnce) {
     EXPECT_EQ(int(bl->lines.size()), lines);
 }
 
+// A body at rest sleeps, and Box2D looks at no contact between a sleeper and something that
+// never moves: a trigger made, enabled or moved around it must still see it come in.
+TEST_F(Contacts, ATriggerAroundASleepingBodySeesIt) {
+    Ground();
+    Entity* ball = RestingBall();
+    auto* log = ball->AddComponent<ContactLog>();
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    const std::function<void(Entity*&)> ways[] = {
+        [&](Entity*& zone) {  // made around it
+            zone = Make("zone", {0, 0.5f});
+            Box(zone, {3, 3}, true);
+        },
+        [&](Entity*& zone) {  // enabled around it
+            zone = Make("zone", {0, 0.5f});
+            Box(zone, {3, 3}, true)->enabled(false);
+            Steps(2);
+            zone->GetComponent<BoxCollider2D>()->enabled(true);
+        },
+        [&](Entity*& zone) {  // moved onto it
+            zone = Make("zone", {10, 0.5f});
+            Box(zone, {3, 3}, true);
+            Steps(2);
+            zone->transform().position({0, 0.5f, 0});
+        },
+        [&](Entity*& zone) {  // a solid box made on it: pushes it out
+            zone = Make("zone", {0.6f, 0.5f});
+            Box(zone, {0.6f, 0.6f});
+        },
+    };
+    int i = 0;
+    for (const auto& way : ways) {
+        Steps(100);
+        ASSERT_FALSE(rb->IsAwake()) << i << ": the ball should be asleep before";
+        log->lines.clear();
+        Entity* zone = nullptr;
+        way(zone);
+        Steps(3);
+        const bool seen = log->Count("TE:zone") == 1 || log->Count("CE:zone") == 1;
+        EXPECT_TRUE(seen) << "way " << i;
+        DestroyImmediate(zone);
+        ball->transform().position({0, 0.6f, 0});
+        ++i;
+    }
+}
+
 TEST_F(Contacts, TriggerReportsToColliderAndBodyEntities) {
     // The sensor sits on a child of the body: both the child and the body's entity hear it.
     Entity* car = Make("car", {0, 5});
