@@ -15,7 +15,7 @@ class AddVectory : public Component {
 public:
     Ref<Entity> _Trigger;      // the pad's trigger
     // Handed to Bus::AccForce, an impulse: the bus (body and wheels) gains _AddForce / its
-    // mass in speed, 220 on a bus of 70 about 3 units a second.
+    // mass in speed, 250 on a bus of 70 about 3.5 units a second.
     int32_t _AddForce = 4;
 
     bool m_isLeft = false, m_isRight = false;  // the left / right wheel is inside

@@ -27,13 +27,15 @@ std::string Area(int id, const std::string& name, float x, float width, const st
            std::to_string(width) + ", 1.6]}" + components + "]}";
 }
 
-// The meadow's pads push with 220: every bus comes off one at least 3 units a second faster.
+// The pad the levels place: every bus, the heaviest too, comes off it at least 3 units a
+// second faster.
 class BoostPad : public BusScene, public ::testing::WithParamInterface<int> {};
 
 TEST_P(BoostPad, PushesOnlyWithBothWheelsOnItGoingForwards) {
     Start(GetParam());
-    auto pads = h->Spawn("{\"entities\": [" + Area(1, "Pad", 12, 4, R"(, {"type": "AddVectory", "_Trigger": {"ref": 1}, "_AddForce": 220})") + "]}");
-    auto* pad = pads[0]->GetComponent<AddVectory>();
+    Entity* made = FromTemplate("Road/boost", {12, 0, 0});
+    ASSERT_NE(made, nullptr);
+    auto* pad = made->GetComponent<AddVectory>();
     h->Frame();
     // Reversing over it: nothing.
     bus->transform().position({17, bus->transform().position().y, 0});

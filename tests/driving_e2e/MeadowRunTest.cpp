@@ -50,6 +50,7 @@ TEST_P(MeadowWithEveryBus, ReachesTheFinishOnceAndComesBackToTheTitle) {
     EXPECT_EQ(sounds["suny_road_trip_short8s"], 1);
     EXPECT_EQ(sounds["coin_magic"], 3);
     EXPECT_EQ(sounds["engine_stop"], 1);
+    EXPECT_EQ(sounds["engine_rev"], 4) << "each of the four boost pads pushes once";
 
     const double driving = DrivingSeconds(run);
     EXPECT_GE(driving, 90) << "bus " << bus;
