@@ -59,7 +59,9 @@ development; the game needs none of them.
   --prefs DIR             where stored settings live
   --set Type.field=value  override a designer setting, e.g. --set App._AssetType=Bundle
   --scene NAME            start in that scene instead of the first one
-  --watch Type.field      trace a field of every component of that type when it changes (repeatable)
+  --watch Type.field      trace a field of every component of that type when it changes, with
+                          the entity's world position (wx, wy) and, when a camera shows it,
+                          its screen position (x, y) (repeatable)
   --watch-every SECONDS   also trace watched fields at this interval
   --assets DIR            where the built assets are
   --console               show the debug console
