@@ -1,6 +1,8 @@
 #include "engine/render/RenderContext.h"
 
+#include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ShapeClip.h"
 #include "engine/render/Shader.h"
 
 namespace sr {
@@ -40,8 +42,98 @@ bool RenderContext::Project(const Mat4& localToWorld, Vec3 local, float& sx, flo
     return true;
 }
 
+void RenderContext::SetClip(const ShapeClip* clip) {
+    m_clipped = clip != nullptr;
+    if (!clip) return;
+    m_clipFromWorld = clip->transform().worldToLocalMatrix();
+    m_outlines.clear();
+    for (const ShapeClip* c : clip->entity().GetComponents<ShapeClip>()) {
+        if (!c->isActiveAndEnabled() || c->points.size() < 3) continue;
+        float area = 0;
+        const auto& p = c->points;
+        for (size_t i = 0; i < p.size(); ++i) {
+            const Vec2 a = p[i], b = p[(i + 1) % p.size()];
+            area += a.x * b.y - b.x * a.y;
+        }
+        m_outlines.push_back({&c->points, area < 0 ? -1.f : 1.f});
+    }
+}
+
+RenderContext::ClipVertex RenderContext::MakeClipVertex(const Mat4& localToWorld, Vec3 local, Vec2 uv,
+                                                        Color32 color) const {
+    const Vec3 world = localToWorld.MultiplyPoint3x4(local);
+    const Vec3 at = m_clipFromWorld.MultiplyPoint3x4(world);
+    return {world, {at.x, at.y}, uv, color};
+}
+
+namespace {
+inline uint8_t Mix(uint8_t a, uint8_t b, float t) { return uint8_t(float(a) + (float(b) - float(a)) * t + 0.5f); }
+}  // namespace
+
+void RenderContext::AddClippedTriangle(Texture* tex, BlendMode blend, const ClipVertex& a, const ClipVertex& b,
+                                       const ClipVertex& c) {
+    for (const Outline& o : m_outlines) AddClippedPiece(tex, blend, o, a, b, c);
+}
+
+void RenderContext::AddClippedPiece(Texture* tex, BlendMode blend, const Outline& outline, const ClipVertex& a,
+                                    const ClipVertex& b, const ClipVertex& c) {
+    // Sutherland-Hodgman against each side of the outline in turn.
+    const std::vector<Vec2>& edge = *outline.points;
+    thread_local std::vector<ClipVertex> poly[2];
+    poly[0].assign(3 + edge.size(), {});
+    poly[1].assign(3 + edge.size(), {});
+    int n = 3;
+    poly[0][0] = a;
+    poly[0][1] = b;
+    poly[0][2] = c;
+    int cur = 0;
+    for (size_t side = 0; side < edge.size() && n > 0; ++side) {
+        const Vec2 e0 = edge[side], e1 = edge[(side + 1) % edge.size()];
+        auto dist = [&](const ClipVertex& v) {
+            return outline.turn * ((e1.x - e0.x) * (v.at.y - e0.y) - (e1.y - e0.y) * (v.at.x - e0.x));
+        };
+        const ClipVertex* in = poly[cur].data();
+        ClipVertex* out = poly[1 - cur].data();
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const ClipVertex& p = in[i];
+            const ClipVertex& q = in[(i + 1) % n];
+            const float dp = dist(p), dq = dist(q);
+            if (dp >= 0) out[m++] = p;
+            if ((dp >= 0) != (dq >= 0)) {
+                const float t = dp / (dp - dq);
+                out[m++] = {p.world + (q.world - p.world) * t, p.at + (q.at - p.at) * t, p.uv + (q.uv - p.uv) * t,
+                            {Mix(p.color.r, q.color.r, t), Mix(p.color.g, q.color.g, t), Mix(p.color.b, q.color.b, t),
+                             Mix(p.color.a, q.color.a, t)}};
+            }
+        }
+        n = m;
+        cur = 1 - cur;
+    }
+    if (n < 3) return;
+    thread_local std::vector<ScreenVertex> v;
+    v.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& c = poly[cur][size_t(i)];
+        const Vec3 view = Apply(m_view, c.world);
+        if (view.z < m_near) return;
+        const float inv = m_ortho ? 1.f : 1.f / view.z;
+        v[size_t(i)] = {m_cx + view.x * inv * m_sx, m_cy - view.y * inv * m_sy, c.color, c.uv.x, c.uv.y};
+    }
+    const int base = m_list.Reserve(tex, blend, n, (n - 2) * 3);
+    for (int i = 0; i < n; ++i) m_list.vertices[size_t(base + i)] = v[size_t(i)];
+    for (int i = 1; i + 1 < n; ++i) m_list.indices.insert(m_list.indices.end(), {base, base + i, base + i + 1});
+}
+
 void RenderContext::AddQuad(Texture* tex, BlendMode blend, const Mat4& localToWorld, const Vec3 corners[4],
                             const Vec2 uvs[4], Color32 color) {
+    if (m_clipped) {
+        ClipVertex c[4];
+        for (int i = 0; i < 4; ++i) c[i] = MakeClipVertex(localToWorld, corners[i], uvs[i], color);
+        AddClippedTriangle(tex, blend, c[0], c[1], c[2]);
+        AddClippedTriangle(tex, blend, c[0], c[2], c[3]);
+        return;
+    }
     Mat4 mv = m_view * localToWorld;
     Vec3 v[4];
     for (int i = 0; i < 4; ++i) {
@@ -65,6 +157,24 @@ void RenderContext::AddMesh(Texture* tex, BlendMode blend, const Mat4& localToWo
                             std::span<const Vec2> uvs, std::span<const Color32> colors, Color tint,
                             std::span<const int> triangles) {
     if (positions.empty() || triangles.empty()) return;
+    const Color32 t32 = Color32::From(tint);
+    const bool plainTint = t32 == Color32{};
+    auto colorOf = [&](size_t i) {
+        if (colors.empty()) return t32;
+        const Color32& vc = colors[i];
+        return plainTint ? vc
+                         : Color32{uint8_t(vc.r * t32.r / 255), uint8_t(vc.g * t32.g / 255), uint8_t(vc.b * t32.b / 255),
+                                   uint8_t(vc.a * t32.a / 255)};
+    };
+    if (m_clipped) {
+        auto vertex = [&](int i) {
+            return MakeClipVertex(localToWorld, positions[size_t(i)], uvs.empty() ? Vec2{} : uvs[size_t(i)],
+                                  colorOf(size_t(i)));
+        };
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+            AddClippedTriangle(tex, blend, vertex(triangles[t]), vertex(triangles[t + 1]), vertex(triangles[t + 2]));
+        return;
+    }
     Mat4 mv = m_view * localToWorld;
     const size_t n = positions.size();
     int base = m_list.Reserve(tex, blend, int(n), 0);
@@ -72,19 +182,11 @@ void RenderContext::AddMesh(Texture* tex, BlendMode blend, const Mat4& localToWo
     // Vertices behind the near plane make their triangles drop out.
     thread_local std::vector<uint8_t> behind;
     behind.assign(n, 0);
-    const Color32 t32 = Color32::From(tint);
-    const bool plainTint = t32 == Color32{};
     for (size_t i = 0; i < n; ++i) {
         Vec3 v = Apply(mv, positions[i]);
         behind[i] = v.z < m_near;
         float inv = m_ortho ? 1.f : (behind[i] ? 0.f : 1.f / v.z);
-        Color32 c = t32;
-        if (!colors.empty()) {
-            const Color32& vc = colors[i];
-            c = plainTint ? vc
-                          : Color32{uint8_t(vc.r * t32.r / 255), uint8_t(vc.g * t32.g / 255), uint8_t(vc.b * t32.b / 255),
-                                    uint8_t(vc.a * t32.a / 255)};
-        }
+        const Color32 c = colorOf(i);
         Vec2 uv = uvs.empty() ? Vec2{} : uvs[i];
         out[i] = {m_cx + v.x * inv * m_sx, m_cy - v.y * inv * m_sy, c, uv.x, uv.y};
     }

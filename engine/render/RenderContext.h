@@ -1,8 +1,10 @@
 #pragma once
 // RenderContext: what a renderer gets while one camera is drawn. It projects local-space
 // geometry through the entity's matrix and the camera onto the screen and appends it to the
-// frame's draw list. Triangles with a corner behind the near plane are dropped.
+// frame's draw list. Triangles with a corner behind the near plane are dropped; a renderer
+// under a ShapeClip has its triangles cut to the clip's rectangle.
 #include <span>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
@@ -33,7 +35,26 @@ public:
 
     static BlendMode BlendFor(const std::string& shader);
 
+    // What the next renderer draws is cut to this outline of the clip's space (null: not cut).
+    void SetClip(const class ShapeClip* clip);
+
+
 private:
+    struct ClipVertex {
+        Vec3 world;
+        Vec2 at;  // in the clip's space
+        Vec2 uv;
+        Color32 color;
+    };
+    struct Outline {
+        const std::vector<Vec2>* points;
+        float turn;  // +1 or -1: its winding
+    };
+    ClipVertex MakeClipVertex(const Mat4& localToWorld, Vec3 local, Vec2 uv, Color32 color) const;
+    void AddClippedTriangle(Texture* tex, BlendMode blend, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c);
+    void AddClippedPiece(Texture* tex, BlendMode blend, const Outline& outline, const ClipVertex& a,
+                         const ClipVertex& b, const ClipVertex& c);
+
     DrawList& m_list;
     const Camera& m_camera;
     int m_pass;
@@ -41,6 +62,9 @@ private:
     Mat4 m_view;
     bool m_ortho;
     float m_sx, m_sy, m_cx, m_cy, m_near;
+    bool m_clipped = false;
+    Mat4 m_clipFromWorld;
+    std::vector<Outline> m_outlines;
 };
 
 }  // namespace sr

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/render/ShapeClip.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -276,7 +278,11 @@ void RenderSystem::BuildFrame(DrawList& out, int screenW, int screenH) {
             if (a.distance != b.distance) return a.distance > b.distance;  // far first
             return a.index < b.index;
         });
-        for (const Entry& e : visible) e.r->Draw(ctx);
+        for (const Entry& e : visible) {
+            ctx.SetClip(ShapeClip::For(*e.r));
+            e.r->Draw(ctx);
+        }
+        ctx.SetClip(nullptr);
     }
 }
 
