@@ -2,7 +2,6 @@
 // --watch trace lines. Runs before every other system in each phase.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <unordered_map>
 
@@ -104,25 +103,9 @@ private:
     }
 
     void LoadInput(const std::string& path) {
-        std::ifstream in(path);
-        if (!in) {
-            Log::Error("The input script " + path + " cannot be read");
-            return;
-        }
-        std::string line;
-        int n = 0;
-        while (std::getline(in, line)) {
-            ++n;
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            TimedInput input;
-            std::string err;
-            if (!ParseInputLine(line, input, err)) {
-                Log::Error(path + ":" + std::to_string(n) + ": " + err);
-                continue;
-            }
-            m_input.emplace_back(input.t, input.event);
-        }
-        std::stable_sort(m_input.begin(), m_input.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::vector<std::string> problems;
+        for (const TimedInput& input : ReadInputScript(path, problems)) m_input.emplace_back(input.t, input.event);
+        for (const std::string& p : problems) Log::Error(p);
     }
 
     std::vector<std::pair<double, InputEvent>> m_input;

@@ -1,8 +1,10 @@
 #include "engine/automation/InputScript.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 
 #include "engine/core/Json.h"
 
@@ -61,6 +63,46 @@ bool ParseInputLine(std::string_view line, TimedInput& out, std::string& error) 
     out.t = t->AsDouble();
     out.event = e;
     return true;
+}
+
+std::vector<TimedInput> ReadInputScript(const std::string& path, std::vector<std::string>& problems) {
+    std::vector<TimedInput> out;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problems.push_back("The input script " + path + " cannot be read");
+        return out;
+    }
+    std::string text;
+    std::vector<char> chunk(size_t(64) << 10);
+    while (text.size() <= kMaxInputScriptBytes) {
+        in.read(chunk.data(), std::streamsize(chunk.size()));
+        if (in.gcount() <= 0) break;
+        text.append(chunk.data(), size_t(in.gcount()));
+    }
+    if (text.size() > kMaxInputScriptBytes) {
+        text.resize(kMaxInputScriptBytes);
+        text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);  // no half line
+        problems.push_back("The input script " + path + " is larger than " + std::to_string(kMaxInputScriptBytes >> 20) +
+                           " MB; only its first lines up to that size are read");
+    }
+    int n = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        ++n;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        TimedInput input;
+        std::string err;
+        if (!ParseInputLine(line, input, err)) {
+            problems.push_back(path + ":" + std::to_string(n) + ": " + err);
+            continue;
+        }
+        out.push_back(input);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const TimedInput& a, const TimedInput& b) { return a.t < b.t; });
+    return out;
 }
 
 }  // namespace sr

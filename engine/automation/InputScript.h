@@ -5,6 +5,7 @@
 // position in screen pixels (origin top-left). Read from outside, so every line is checked.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/EngineSystem.h"
 
@@ -17,5 +18,12 @@ struct TimedInput {
 
 // One line of the script; false with `error` saying why when it is not such an event.
 bool ParseInputLine(std::string_view line, TimedInput& out, std::string& error);
+
+// Far more than any script of ours (a day of touches); what lies beyond is not read, so a
+// device or a huge file given by mistake costs no more than this.
+constexpr size_t kMaxInputScriptBytes = size_t(16) << 20;
+// The script at `path`, at most kMaxInputScriptBytes of it, in the order of its times. Each
+// line that is not an event, and a script cut at the cap, is one entry of `problems`.
+std::vector<TimedInput> ReadInputScript(const std::string& path, std::vector<std::string>& problems);
 
 }  // namespace sr

@@ -253,6 +253,10 @@ bool CheckOptions(EngineOptions& o, std::string& msg) {
     }
     if (!o.inputFile.empty()) {
         std::ifstream in(o.inputFile);
+        if (fs::is_directory(o.inputFile, ec)) {
+            msg = "--input " + o.inputFile + ": is a folder, not an input script";
+            return false;
+        }
         if (!in) {
             msg = "--input " + o.inputFile + ": cannot be read";
             return false;

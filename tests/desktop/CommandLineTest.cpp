@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"--watch Nobody.x", "--watch Nobody.x: there is no component type Nobody"},
                       Refusal{"--watch App._NoSuchField", "App has no field _NoSuchField"},
                       Refusal{"--input @EMPTY@/missing.jsonl", "--input"},
+                      Refusal{"--input @EMPTY@", "is a folder, not an input script"},
                       Refusal{"--seed", "--seed needs a value"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 

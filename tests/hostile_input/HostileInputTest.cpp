@@ -56,6 +56,29 @@ TEST(InputScriptLines, AcceptTouchesAndRefuseWhatDoesNotFit) {
     EXPECT_EQ(input.event.y, 603.f);
 }
 
+// A script read from outside: its events in time order, a line that is none said with its
+// number, and a device without end (or a huge file) read no further than the cap.
+TEST(InputScripts, AreReadInTimeOrderAndNoFurtherThanTheCap) {
+    const TempDir dir("hostile-input");
+    std::ofstream(dir / "input.jsonl") << R"({"t":2,"type":"up","id":0,"x":1,"y":1})" "\n\n"
+                                          R"(not json)" "\n"
+                                          R"({"t":1,"type":"down","id":0,"x":1,"y":1})" "\n";
+    std::vector<std::string> problems;
+    std::vector<TimedInput> script = ReadInputScript((dir / "input.jsonl").string(), problems);
+    ASSERT_EQ(script.size(), 2u);
+    EXPECT_EQ(script[0].event.type, InputEvent::Type::Down);
+    EXPECT_EQ(script[1].t, 2);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("input.jsonl:3: not a JSON object"), std::string::npos) << problems[0];
+
+    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+    problems.clear();
+    script = ReadInputScript("/dev/zero", problems);
+    EXPECT_TRUE(script.empty());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("is larger than 16 MB"), std::string::npos) << problems[0];
+}
+
 TEST(StoredSettings, AFloatBeyondRangeIsLeftOutAndTheRestSurvivesASave) {
     Log::SetEcho(false);
     namespace fs = std::filesystem;
