@@ -9,10 +9,7 @@
 namespace sr::test {
 
 namespace {
-std::string Num(float v) {
-    std::string s = std::to_string(v);
-    return s;
-}
+std::string Num(float v) { return std::to_string(v); }
 std::string Pair(Vec2 v) { return "[" + Num(v.x) + ", " + Num(v.y) + "]"; }
 }  // namespace
 

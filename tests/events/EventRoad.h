@@ -5,7 +5,7 @@
 // places them. The bus is driven as a child drives it, by a finger held beside it.
 //
 //   Place("Prefabs/Road/boost", 20);
-//   Start(2);
+//   ASSERT_NO_FATAL_FAILURE(Start(2));   // fails when the expedition makes no bus
 //   HoldRight(4);
 //   EXPECT_GT(X(), 20);
 #include <gtest/gtest.h>

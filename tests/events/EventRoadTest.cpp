@@ -13,7 +13,7 @@ class Bench : public EventRoad {};
 TEST_F(Bench, TheExpeditionsBusDrivesIntoAPlacedBoostPad) {
     for (bool pad : {false, true}) {
         if (pad) Place("Prefabs/Road/boost", 12, "Boost@12");
-        Start(1);
+        ASSERT_NO_FATAL_FAILURE(Start(1));
         ASSERT_NE(Mgr_Exp::Current(), nullptr);
         EXPECT_EQ(&bus(), Mgr_Exp::Current()->_Bus.get());
         EXPECT_EQ(Control(), Bus::ControlState::PlayerControl);

@@ -12,7 +12,7 @@ class RoadGap : public EventRoad {};
 TEST_F(RoadGap, EveryBusFallsIntoAnOpenGap) {
     for (int busId = 0; busId < 6; ++busId) {
         gaps = {{20, 26}};
-        Start(busId);
+        ASSERT_NO_FATAL_FAILURE(Start(busId));
         HoldRight(12, [&] { return Y() < -6; });
         EXPECT_LT(Y(), -6) << "bus " << busId << " crossed the open gap";
         EXPECT_GT(X(), 20) << "bus " << busId;
@@ -25,7 +25,7 @@ TEST_F(RoadGap, ADeckSpanningTheGapCarriesTheBus) {
     // Static, tagged as ground, its top level with the road, reaching a unit onto each side.
     Add(R"({"id": 1000, "name": "Deck", "tag": "Land", "transform": {"position": [23, -0.25, 0]},
             "components": [{"type": "BoxCollider2D", "size": [8, 0.5]}]})");
-    Start(3);
+    ASSERT_NO_FATAL_FAILURE(Start(3));
     float lowest = Y();
     HoldRight(12, [&] {
         lowest = std::min(lowest, Y());
