@@ -171,10 +171,11 @@ void Road::CutRuns() {
     // Each run starts at the road's start or a gap's far side and ends at the next gap or the
     // road's end, with points of its own exactly at those edges.
     float from = m_surface.front().x;
+    size_t next = 0;  // gaps run left to right: one pass over the surface serves them all
     auto run = [&](float a, float b) {
         std::vector<Vec2> r{{a, HeightAt(a)}};
-        for (const Vec2& p : m_surface)
-            if (p.x > a + 1e-4f && p.x < b - 1e-4f) r.push_back(p);
+        for (; next < m_surface.size() && m_surface[next].x < b - 1e-4f; ++next)
+            if (m_surface[next].x > a + 1e-4f) r.push_back(m_surface[next]);
         r.push_back({b, HeightAt(b)});
         m_runs.push_back(std::move(r));
     };
