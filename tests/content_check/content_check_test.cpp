@@ -56,7 +56,20 @@ void Title::Start() {
     skeleton->AddAnimation(0, "lone_only", true, 0);
     animator->Play("Hit1");
     Scene::Get().LoadScene(quote ? std::string("title") : "title");
-    App::MgrPrefab().Create(parent, R"(Prefabs/dino_0)", Vec3{}, nullptr, PrefabFrom::Auto);
+    App::MgrPrefab().Create(parent, R"(dino_0)", Vec3{}, [](Entity& e) { Log::Error("no dino in " + e.name); });
+    App::MgrPrefab().PreLoad("dino_" + std::to_string(big), nullptr);
+    const int ui = LayerFromName("UI");
+}
+)cpp"},
+    {"content/settings/ProjectSettings.json", R"({"layers": {"8": "Bus"}, "ignoreLayerCollisions": [["Bus", "Default"]]})"},
+    {"content/templates/Prefabs/Road/pad.json", R"({"entities": [{"id": 1, "name": "pad", "layer": "Bus",
+       "components": [{"type": "SpriteRenderer", "sprite": "buses/bus0_body"}]}]})"},
+    {"content/scenes/level.json", R"({"entities": [
+  {"template": "Prefabs/Road/pad", "name": "Pad@10", "at": {"x": 10}},
+  {"id": 2, "name": "Corner", "layer": "UI", "components": []}]})"},
+    {"game/driving/Level.cpp", R"cpp(
+void Level::Warm() {
+    App::MgrPrefab().PreLoad("Road/pad", [](auto doc) { if (!doc) Log::Error("Level: the template \"Road/pad\" is missing"); });
 }
 )cpp"},
 };
@@ -70,7 +83,7 @@ protected:
         std::vector<std::string> problems;
         manifest_ = LoadManifest(SR_SOURCE_DIR "/tools/contentcheck/manifest.json", problems);
         EXPECT_TRUE(problems.empty()) << problems.front();
-        manifest_.resolve = {"clip", "sprite", "template", "scene", "animfile", "animation", "state"};
+        manifest_.resolve = {"clip", "sprite", "template", "scene", "animfile", "animation", "state", "layer"};
     }
     void TearDown() override { root_.reset(); }
 
@@ -90,15 +103,18 @@ TEST_F(ContentCheck, EveryUseResolvesAndOnlyNamelessAssetsAreUnused) {
     Report r = Check();
     EXPECT_TRUE(r.Passed()) << r.Text();
     EXPECT_TRUE(r.missing.empty()) << r.Text();
+    EXPECT_EQ(r.Text(), "");  // the build prints nothing
     // Commented-out calls name nothing, the prefix built at run time covers both engines, the
-    // imported "dengdai" is not used although its event's clip is.
+    // imported "dengdai" is not used although its event's clip is; log texts inside calls
+    // (in a lambda, in a nested call) are not names.
     Unused expected = {{"clip", {"spare_clip"}},
                        {"sprite", {"buses/spare"}},
                        {"template", {"Spare"}},
-                       {"scene", {"spare_scene"}},
+                       {"scene", {"level", "spare_scene"}},
                        {"animfile", {"Animations/lone"}},
                        {"animation", {"dengdai"}},
-                       {"state", {"Spare"}}};
+                       {"state", {"Spare"}},
+                       {"layer", {"Ignore Raycast", "TransparentFX", "Water"}}};
     EXPECT_EQ(r.unused, expected) << r.Text();
 }
 
@@ -117,6 +133,14 @@ TEST_F(ContentCheck, NamesWithoutAssetsAreReportedByName) {
         {"game/a.cpp", "void F() { sprite.SetSprite(\"ui/coins\"); }", "sprite", "ui/coins"},
         {"game/a.cpp", "void F() { App::MgrLevel().Load(\"selectbus\", 0, t); }", "scene", "selectbus"},
         {"game/a.cpp", "void F() { Resources::LoadTemplate(\"Prefabs/dino_7\"); }", "template", "Prefabs/dino_7"},
+        // Names given to the prefab manager are in "Prefabs/".
+        {"game/a.cpp", "void F() { App::MgrPrefab().Create(p, \"Prefabs/dino_0\", v, nullptr); }", "template",
+         "Prefabs/Prefabs/dino_0"},
+        {"game/a.cpp", "void F() { App::MgrPrefab().Create(p, \"dino_7\", v, nullptr); }", "template", "Prefabs/dino_7"},
+        {"game/a.cpp", "void F() { int l = LayerFromName(\"Bsu\"); }", "layer", "Bsu"},
+        {"content/scenes/T.json", "{\"entities\": [\n {\"name\": \"a\"},\n {\"template\": \"Prefabs/Road/pda\"}]}",
+         "template", "Prefabs/Road/pda"},
+        {"content/templates/T.json", R"({"entities": [{"id": 1, "layer": "Buss", "components": []}]})", "layer", "Buss"},
         {"content/templates/T.json",
          R"({"entities": [{"id": 1, "components": [{"type": "AudioSource", "clip": "Audios/bzz"}]}]})", "clip", "bzz"},
         {"content/templates/T.json",
@@ -147,6 +171,16 @@ TEST_F(ContentCheck, NamesWithoutAssetsAreReportedByName) {
         EXPECT_NE(r.Text().find(c.file), std::string::npos) << r.Text();
         TearDown();
     }
+}
+
+TEST_F(ContentCheck, AMissingNameIsReportedAtItsFileAndLine) {
+    Write("content/scenes/T.json", "{\"entities\": [\n  {\"name\": \"a\"},\n  {\"template\": \"Prefabs/Road/pda\"}]}");
+    Write("game/b.cpp", "void G() {\n\n    App::MgrAudio().Play(\"coin_typo\");\n}\n");
+    Report r = Check();
+    EXPECT_FALSE(r.Passed());
+    const std::string text = r.Text();
+    EXPECT_NE(text.find("content/scenes/T.json:3: missing template \"Prefabs/Road/pda\""), std::string::npos) << text;
+    EXPECT_NE(text.find("game/b.cpp:3: missing clip \"coin_typo\""), std::string::npos) << text;
 }
 
 TEST_F(ContentCheck, FamiliesDecideWhatFails) {

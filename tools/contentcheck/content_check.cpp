@@ -15,7 +15,18 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kFamilies[] = {"clip", "sprite", "template", "scene", "animfile", "animation", "state"};
+const char* const kFamilies[] = {"clip", "sprite", "template", "scene", "animfile", "animation", "state", "layer"};
+
+// The engine's own layers (engine/core/ProjectSettings.cpp); the project adds its own in
+// content/settings/ProjectSettings.json.
+const char* const kBuiltInLayers[] = {"Default", "TransparentFX", "Ignore Raycast", "Water", "UI"};
+
+// The line of the first place `name` stands as a JSON string in `text` (1 when not found).
+int LineOf(const std::string& text, const std::string& name) {
+  size_t at = text.find("\"" + name + "\"");
+  if (at == std::string::npos) return 1;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
 
 bool ReadFile(const fs::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -65,6 +76,7 @@ public:
     ReadAnimations();
     ReadDocuments("scene", root_ / "content/scenes");
     ReadDocuments("template", root_ / "content/templates");
+    ReadProjectSettings();
     ScanCode();
     Resolve();
     return std::move(report_);
@@ -94,6 +106,9 @@ private:
 
   bool Parse(const fs::path& relative, json& out) {
     std::string text;
+    return Parse(relative, out, text);
+  }
+  bool Parse(const fs::path& relative, json& out, std::string& text) {
     if (!ReadFile(root_ / relative, text)) {
       Problem(relative.generic_string() + ": cannot be read");
       return false;
@@ -107,12 +122,14 @@ private:
     }
   }
 
-  void Add(Use use) {
+  // `folder`: where a template name given by a call or field is, prepended to it.
+  void Add(Use use, const std::string& folder = "") {
     // Clips are named plainly ("coin" is "Audios/coin"); those in folders of their own keep
     // their path ("Area Paint/brush"), so "Audios/Area Paint/brush" is not one.
     if (use.family == "clip" && StartsWith(use.name, "Audios/") && use.name.find('/', 7) == std::string::npos)
       use.name = use.name.substr(7);
     if (use.name.empty()) return;
+    if (use.family == "template") use.name = folder + use.name;
     uses_.push_back(std::move(use));
   }
 
@@ -190,10 +207,14 @@ private:
     }
   }
 
-  void FieldValues(const std::string& family, const json& v, const std::string& where, const std::string& scope) {
-    if (v.is_string()) Add({family, v.get<std::string>(), where, scope, false});
-    else if (v.is_array())
-      for (const auto& e : v) FieldValues(family, e, where, scope);
+  void FieldValues(const std::string& family, const json& v, const std::string& file, const std::string& what,
+                   const std::string& scope, const std::string& folder) {
+    if (v.is_string()) {
+      const std::string name = v.get<std::string>();
+      Add({family, name, At(file, name) + what, scope, false}, folder);
+    } else if (v.is_array()) {
+      for (const auto& e : v) FieldValues(family, e, file, what, scope, folder);
+    }
   }
 
   void ReadDocuments(const std::string& family, const fs::path& dir) {
@@ -201,25 +222,55 @@ private:
       const fs::path rel = fs::relative(dir, root_) / f;
       const std::string where = rel.generic_string();
       json doc;
-      if (!Parse(rel, doc)) continue;
+      if (!Parse(rel, doc, text_)) continue;
       ShapedStrings(doc, where);
       if (!doc.contains("entities") || !doc["entities"].is_array()) {
         Problem(where + ": a " + family + " document needs an \"entities\" list");
         continue;
       }
       for (const auto& e : doc["entities"]) {
-        if (!e.is_object() || !e.contains("components") || !e["components"].is_array()) continue;
+        if (!e.is_object()) continue;
         const std::string entity = e.value("name", std::string("?"));
+        // A placed template is named by its whole path.
+        if (e.contains("template") && e["template"].is_string()) {
+          const std::string name = e["template"].get<std::string>();
+          Add({"template", name, At(where, name) + " (" + entity + ") template", "", false});
+        }
+        if (e.contains("layer") && e["layer"].is_string()) {
+          const std::string name = e["layer"].get<std::string>();
+          Add({"layer", name, At(where, name) + " (" + entity + ") layer", "", false});
+        }
+        if (!e.contains("components") || !e["components"].is_array()) continue;
         for (const auto& c : e["components"]) {
           if (!c.is_object()) continue;
-          const std::string at = where + " (" + entity + ")";
-          Component(c, at);
+          Component(c, where, " (" + entity + ")");
         }
       }
     }
   }
 
-  void Component(const json& c, const std::string& where) {
+  // "file:line" of a name in the document being read.
+  std::string At(const std::string& file, const std::string& name) const {
+    return file + ":" + std::to_string(LineOf(text_, name));
+  }
+
+  void ReadProjectSettings() {
+    for (const char* l : kBuiltInLayers) assets_["layer"].insert(l);
+    const fs::path rel = "content/settings/ProjectSettings.json";
+    json j;
+    if (!fs::exists(root_ / rel) || !Parse(rel, j, text_)) return;
+    if (j.contains("layers") && j["layers"].is_object())
+      for (const auto& [n, name] : j["layers"].items())
+        if (name.is_string()) assets_["layer"].insert(name.get<std::string>());
+    if (j.contains("ignoreLayerCollisions") && j["ignoreLayerCollisions"].is_array())
+      for (const auto& pair : j["ignoreLayerCollisions"])
+        if (pair.is_array())
+          for (const auto& name : pair)
+            if (name.is_string()) Add({"layer", name, At(rel.generic_string(), name), "", false});
+  }
+
+  void Component(const json& c, const std::string& file, const std::string& entity) {
+    const std::string where = file + entity;
     const std::string type = c.value("type", std::string());
     std::string skeleton;
     if (type == "SkeletonAnimation" && c.contains("skeletonData") && c["skeletonData"].is_string())
@@ -228,13 +279,14 @@ private:
         c["spriteName"].is_string() && !c["spriteName"].get<std::string>().empty()) {
       std::string atlas = c["atlas"].get<std::string>();
       if (StartsWith(atlas, "Atlases/")) atlas = atlas.substr(8);
-      Add({"sprite", atlas + "/" + c["spriteName"].get<std::string>(), where, "", false});
+      const std::string sprite = c["spriteName"].get<std::string>();
+      Add({"sprite", atlas + "/" + sprite, At(file, sprite) + entity + " spriteName", "", false});
     }
-    for (const auto& [family, names] : manifest_.fields)
-      for (const std::string& field : names)
-        if (c.contains(field)) {
+    for (const auto& [family, rules] : manifest_.fields)
+      for (const Manifest::FieldRule& rule : rules)
+        if (c.contains(rule.field)) {
           const bool scoped = family == "animation" && !skeleton.empty();
-          FieldValues(family, c[field], where + " " + field, scoped ? skeleton : "");
+          FieldValues(family, c[rule.field], file, entity + " " + rule.field, scoped ? skeleton : "", rule.folder);
         }
   }
 
@@ -256,7 +308,7 @@ private:
             if (!claimed.insert(call.open).second) continue;
             for (const Literal* lit : call.arguments) {
               named.insert(lit);
-              Add({rule.family, lit->text, file + ":" + std::to_string(lit->line), "", lit->prefix});
+              Add({rule.family, lit->text, file + ":" + std::to_string(lit->line), "", lit->prefix}, rule.folder);
             }
           }
         for (const Literal& lit : src.literals)
@@ -317,6 +369,7 @@ private:
   std::vector<Use> uses_;
   std::set<std::string> reported_;
   std::set<std::string> known_;  // template and scene names met in data as plain strings
+  std::string text_;             // the JSON file being read, for line numbers
 };
 
 }  // namespace
@@ -332,7 +385,8 @@ Manifest LoadManifest(const std::string& path, std::vector<std::string>& problem
     json j = json::parse(text);
     for (const auto& s : j.at("sources")) m.sources.push_back(s.get<std::string>());
     for (const auto& r : j.at("calls")) {
-      Manifest::CallRule rule{r.at("family").get<std::string>(), r.at("call").get<std::string>()};
+      Manifest::CallRule rule{r.at("family").get<std::string>(), r.at("call").get<std::string>(),
+                              r.value("folder", std::string())};
       try {
         std::regex check(rule.pattern);
       } catch (const std::regex_error& e) {
@@ -342,7 +396,10 @@ Manifest LoadManifest(const std::string& path, std::vector<std::string>& problem
       m.calls.push_back(std::move(rule));
     }
     for (const auto& [family, names] : j.at("fields").items())
-      for (const auto& n : names) m.fields[family].push_back(n.get<std::string>());
+      for (const auto& n : names) {
+        if (n.is_string()) m.fields[family].push_back({n.get<std::string>(), ""});
+        else m.fields[family].push_back({n.at("field").get<std::string>(), n.value("folder", std::string())});
+      }
     for (const auto& c : j.at("resolve")) m.resolve.insert(c.get<std::string>());
     for (const auto& c : j.at("complete")) m.complete.insert(c.get<std::string>());
   } catch (const json::exception& e) {
@@ -374,23 +431,32 @@ bool Report::Passed() const {
   return true;
 }
 
-std::string Report::Text() const {
+std::string Report::Text() const { return Lines(false); }
+std::string Report::Summary() const { return Lines(true); }
+
+std::string Report::Lines(bool everything) const {
   std::ostringstream out;
   for (const std::string& p : problems) out << "problem: " << p << "\n";
   for (const Use& u : missing) {
-    out << (resolve.count(u.family) ? "missing " : "missing (not yet required) ") << u.family << " \"" << u.name << "\"";
+    // "file:line: missing ..." so that editors and build logs can jump to it.
+    const size_t space = u.where.find(' ');
+    out << u.where.substr(0, space) << ": " << (resolve.count(u.family) ? "missing " : "missing (not yet required) ")
+        << u.family << " \"" << u.name << "\"";
     if (u.prefix) out << " (no asset starts so)";
     if (!u.scope.empty()) out << " in " << u.scope;
-    out << " (" << u.where << ")\n";
+    if (space != std::string::npos) out << " (" << u.where.substr(space + 1) << ")";
+    out << "\n";
   }
   size_t unusedCount = 0;
   for (const auto& [family, names] : unused) {
     if (names.empty()) continue;
     unusedCount += names.size();
+    if (!everything && !complete.count(family)) continue;
     out << "unused " << family << " (" << names.size() << (complete.count(family) ? ", a complete family" : "") << "):";
     for (const std::string& n : names) out << " \"" << n << "\"";
     out << "\n";
   }
+  if (!everything && Passed() && missing.empty()) return out.str();
   out << "content check: " << uses << " uses, " << missing.size() << " missing, " << unusedCount
       << " unused; names must resolve for:";
   for (const std::string& f : resolve) out << " " << f;

@@ -112,8 +112,28 @@ std::vector<CallSite> FindCalls(const SourceText& source, const std::string& pat
     CallSite call;
     call.open = open;
     call.line = 1 + static_cast<int>(std::count(code.begin(), code.begin() + static_cast<long>(open), '\n'));
-    for (const Literal& lit : source.literals)
-      if (lit.begin > open && lit.end <= close) call.arguments.push_back(&lit);
+    // Arguments are the literals standing in the call itself or in a braced list of it; those
+    // inside a nested call or a lambda's body (a log text, say) belong to something else.
+    std::vector<char> nest;  // '(' nested call or bracket, '{' list, 'L' lambda body
+    size_t at = open + 1;
+    for (const Literal& lit : source.literals) {
+      if (lit.begin <= open || lit.end > close) continue;
+      for (; at < lit.begin; ++at) {
+        const char c = code[at];
+        if (c == '(') {
+          nest.push_back('(');
+        } else if (c == '{') {
+          size_t p = at;
+          while (p > open && std::isspace(static_cast<unsigned char>(code[p - 1]))) --p;
+          const char before = code[p - 1];
+          nest.push_back(before == ')' || before == ']' || IsWordChar(before) ? 'L' : '{');
+        } else if ((c == ')' || c == '}') && !nest.empty()) {
+          nest.pop_back();
+        }
+      }
+      if (std::find_if(nest.begin(), nest.end(), [](char k) { return k != '{'; }) == nest.end())
+        call.arguments.push_back(&lit);
+    }
     calls.push_back(std::move(call));
   }
   return calls;

@@ -27,7 +27,8 @@ SourceText ScanSource(std::string_view text);
 struct CallSite {
   size_t open = 0;  // offset of the call's '('
   int line = 0;
-  std::vector<const Literal*> arguments;  // literals between its brackets, nested ones too
+  std::vector<const Literal*> arguments;  // literals given to it (also in braced lists), not
+                                          // those of nested calls or lambdas inside it
 };
 
 // Every call whose text matches `pattern` (an ECMAScript regex that ends at the '(').
