@@ -183,6 +183,7 @@ void AudioSource::OnDestroy() { Stop(); }
 
 void AudioSource::Reflect(Fields& f) {
     f("clip", m_clipPath);
+    f.plays(m_clipPath);
     f("loop", loop);
     f("volume", volume);
     f("pitch", pitch);

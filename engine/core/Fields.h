@@ -92,6 +92,11 @@ public:
     virtual void Method(std::string_view, std::function<void(Component&)>) {}
     // Methods taking one text argument (animation event handlers such as AE_PlayAudio).
     virtual void MethodWithText(std::string_view, std::function<void(Component&, const std::string&)>) {}
+    // What a component needs loaded before it plays: the clips it may play and the templates
+    // it may place, by resource path, as its fields stand. Only the collector of a scene's
+    // needs hears them (Needs.h).
+    virtual void Plays(std::string_view /*clipPath*/) {}
+    virtual void Places(std::string_view /*templatePath*/) {}
 
     template <class T>
     void operator()(std::string_view name, T& v) { Visit(name, v, kNone); }
@@ -105,6 +110,9 @@ public:
     void method(std::string_view name, void (C::*fn)(const std::string&)) {
         MethodWithText(name, [fn](Component& c, const std::string& text) { (static_cast<C&>(c).*fn)(text); });
     }
+
+    void plays(std::string_view clipPath) { Plays(clipPath); }
+    void places(std::string_view templatePath) { Places(templatePath); }
 
     template <class T>
     void Visit(std::string_view name, T& v, int flags);

@@ -29,6 +29,14 @@ void MgrAudio::Reflect(Fields& f) {
     f.state("AudioRoot", AudioRoot);
 }
 
+void MgrAudio::Plays(Fields& f, std::initializer_list<std::string_view> clipNames) {
+    for (std::string_view name : clipNames) f.plays(MgrResource::PrefixOf(ResourceRoot::AudioRoot) + std::string(name));
+}
+
+void MgrAudio::Plays(Fields& f, const std::vector<std::string>& clipNames) {
+    for (const std::string& name : clipNames) f.plays(MgrResource::PrefixOf(ResourceRoot::AudioRoot) + name);
+}
+
 std::shared_ptr<AudioClip> MgrAudio::ClipOf(const std::string& clipName) const {
     auto clip = App::MgrResource().Load<AudioClip>(clipName, ResourceRoot::AudioRoot);
     if (!clip) Log::Warning("There is no this audio clip : " + clipName);

@@ -6,6 +6,7 @@
 //   DontDestroyPlay  a named source that survives scene changes.
 // Each source has its own entity "Audio:<clip>"; those of the scene hang under "Audio Root",
 // so a scene change silences them all. A missing clip is a warning and no sound.
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ public:
     void Clear();
 
     void Reflect(Fields& f) override;
+
+    // For a component's Reflect: the clips (by name) it plays through here, so that the scene
+    // that holds it decodes them before play (engine/core/Needs.h).
+    static void Plays(Fields& f, std::initializer_list<std::string_view> clipNames);
+    static void Plays(Fields& f, const std::vector<std::string>& clipNames);
 
 private:
     // The clip, or null after the warning.

@@ -19,6 +19,7 @@ void AddVectory::Reflect(Fields& f) {
     f("_AddForce", _AddForce);
     f.state("m_isLeft", m_isLeft);
     f.state("m_isRight", m_isRight);
+    MgrAudio::Plays(f, {"engine_rev"});
 }
 
 void AddVectory::Start() {

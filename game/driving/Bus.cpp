@@ -81,6 +81,10 @@ void Bus::Reflect(Fields& f) {
     f.method("HitEffect", &Bus::HitEffect);
     f.method("ShowHorn", &Bus::ShowHorn);
     f.method("BusLiftUp", &Bus::BusLiftUp);
+    MgrAudio::Plays(f, {"engine_stop", "engine_start", "cartoon_horn_4"});
+    if (const char* clip = EngineClip()) MgrAudio::Plays(f, {clip});
+    if (const char* clip = BrakeClip()) MgrAudio::Plays(f, {clip});
+    if (!_DinoPre.empty()) f.places("Prefabs/" + _DinoPre);
 }
 
 Rigidbody2D* Bus::body() const { return GetComponent<Rigidbody2D>(); }

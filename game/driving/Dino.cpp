@@ -35,6 +35,9 @@ SR_COMPONENT(Dino);
 namespace {
 
 constexpr float kReactionPause = 3.f;  // seconds between two surprises or joys
+const std::vector<std::string> kAngry{"m_disapoint_2", "m_disapoint_7"};
+const std::vector<std::string> kStartled{"a01", "a02", "a03"};
+const std::vector<std::string> kAha{"m_aha_1", "m_aha_2", "m_aha_3", "m_aha_4", "m_aha_7", "m_aha_8"};
 constexpr float kSeatReach = 3.f;      // farther than this from the nearest free seat: jump out
 
 float Distance2D(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -67,6 +70,12 @@ void Dino::Reflect(Fields& f) {
     f.state("m_dtime", m_dtime);
     f.state("m_Swith", m_Swith);
     f.state("m_isStartDrag", m_isStartDrag);
+    MgrAudio::Plays(f, kAngry);
+    MgrAudio::Plays(f, kStartled);
+    MgrAudio::Plays(f, kAha);
+    MgrAudio::Plays(f, {"eat_cake", "menu_select_1", "delete_confirm", "slide_up", "simple-confirm-button"});
+    if (!_DragAudioName.empty()) MgrAudio::Plays(f, {_DragAudioName});
+    if (!_HelloAudioName.empty()) MgrAudio::Plays(f, {_HelloAudioName});
 }
 
 Rigidbody2D* Dino::body() const { return GetComponent<Rigidbody2D>(); }
@@ -142,8 +151,6 @@ void Dino::_DinoState(DinoState state) {
             if (Time::time() - m_SuprseTime < kReactionPause) return;
             m_SuprseTime = Time::time();
             SetSortingOrder(50);
-            static const std::vector<std::string> kAngry{"m_disapoint_2", "m_disapoint_7"};
-            static const std::vector<std::string> kStartled{"a01", "a02", "a03"};
             const auto& clips = isPlayAngryAudio ? kAngry : kStartled;
             App::MgrAudio().MultPlay(clips[size_t(Random::Range(0, int(clips.size())))], 1, 1);
             PlayOnce("jinzhang", "chengkedaiji");
@@ -155,7 +162,6 @@ void Dino::_DinoState(DinoState state) {
             m_SuprseTime = Time::time();
             SetSortingOrder(50);
             PlayOnce(Random::value() > 0.5f ? "chengkekaixin" : "chaojikaixin", "chengkedaiji");
-            static const std::vector<std::string> kAha{"m_aha_1", "m_aha_2", "m_aha_3", "m_aha_4", "m_aha_7", "m_aha_8"};
             App::MgrAudio().MultPlay(kAha[size_t(Random::Range(0, int(kAha.size())))], 1, 1);
             endIn(2.f, DinoState::Happy);
             break;

@@ -28,6 +28,8 @@ void GameOver::Reflect(Fields& f) {
     f.state("bus", bus);
     f.state("m_Camera", m_Camera);
     f.state("m_Stop", m_Stop);
+    MgrAudio::Plays(f, {kFinishJingle});
+    if (!_VictoryInterface.empty()) f.places("Prefabs/" + _VictoryInterface);
 }
 
 Bus* GameOver::TheBus() {

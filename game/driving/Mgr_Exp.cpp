@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "game/core/App.h"
@@ -88,35 +89,30 @@ void Mgr_Exp::PlaceBus(const Document& busTemplate) {
     FadeScene::FadeIn();
 }
 
-const std::vector<std::string>& Mgr_Exp::RoadSounds() {
-    static const std::vector<std::string> kSounds = {
-        "engine_rev", "car_falldown_hit", "cartoon_squash_hit", "eat_cake", "coin_magic", "engine_stop",
-        "suny_road_trip_short8s", "box-appear_1", "slide_up", "simple-confirm-button", "menu_select_1",
-        "delete_confirm", "button_press", "a01", "a02", "a03", "m_aha_1", "m_aha_2", "m_aha_3", "m_aha_4",
-        "m_aha_5", "m_aha_6", "m_aha_7", "m_aha_8"};
-    return kSounds;
-}
-
-const std::vector<std::string>& Mgr_Exp::StationTemplates() {
-    static const std::vector<std::string> kTemplates = {"stationview", "dino_0", "dino_1", "dino_2", "dino_3",
-                                                        "dino_4", "dino_5", "dino_6"};
-    return kTemplates;
-}
-
 void Mgr_Exp::Start() {
-    m_RoadSounds.clear();
-    m_Warm.clear();
-    for (const std::string& clip : RoadSounds())
-        if (auto decoded = App::MgrResource().Load<AudioClip>(clip, ResourceRoot::AudioRoot)) m_RoadSounds.push_back(decoded);
-    Ref<Mgr_Exp> self(*this);
-    for (const std::string& name : StationTemplates())
-        App::MgrPrefab().PreLoad(name, [self](std::shared_ptr<const Document> doc) {
-            if (self && doc) self->m_Warm.push_back(doc);
-        }, PrefabFrom::Auto);
-    for (int id = 0; id < 7; ++id)
-        if (auto skeleton = SkeletonData::Load("Animations/dino_" + std::to_string(id))) m_Warm.push_back(skeleton);
+    Preload();
     const auto& music = LevelMusic();
     if (AudioSource* tune = App::MgrAudio().RandomPlay(music, true)) tune->volume = 0.15f;
+}
+
+void Mgr_Exp::Preload() {
+    m_RoadSounds.clear();
+    m_Warm.clear();
+    std::vector<Entity*> level;
+    for (Entity* root : Scene::Get().roots())
+        if (!root->persistent()) level.push_back(root);
+    const SceneNeeds needs = NeedsOf(level);
+    for (const std::string& clip : needs.clips)
+        if (auto decoded = App::MgrResource().Load<AudioClip>(clip, ResourceRoot::Root)) m_RoadSounds.push_back(decoded);
+    Ref<Mgr_Exp> self(*this);
+    const std::string prefabs = MgrResource::PrefixOf(ResourceRoot::PrefabRoot);
+    for (const std::string& path : needs.templates)
+        if (path.starts_with(prefabs))
+            App::MgrPrefab().PreLoad(path.substr(prefabs.size()), [self](std::shared_ptr<const Document> doc) {
+                if (self && doc) self->m_Warm.push_back(doc);
+            }, PrefabFrom::Auto);
+    for (int id = 0; id < 7; ++id)
+        if (auto skeleton = SkeletonData::Load("Animations/dino_" + std::to_string(id))) m_Warm.push_back(skeleton);
 }
 
 }  // namespace sr

@@ -51,11 +51,11 @@ public:
     // The three level tunes, one of which loops during the expedition.
     static const std::vector<std::string>& LevelMusic();
 
-    // Sounds the road, the stations and the finish play, decoded while the scene fades in so
-    // that no frame of the drive waits for one; the station's templates and the dinosaurs'
-    // skeletons likewise.
-    static const std::vector<std::string>& RoadSounds();
-    static const std::vector<std::string>& StationTemplates();
+    // What the level's components play and place (engine/core/Needs.h: the road, the stations
+    // and their dinosaurs, the bus, the finish), decoded and kept while the scene fades in so
+    // that no frame of the drive waits for one; the dinosaurs' skeletons likewise.
+    void Preload();
+    const std::vector<std::shared_ptr<AudioClip>>& preloadedSounds() const { return m_RoadSounds; }
 
 private:
     void PlaceBus(const Document& busTemplate);

@@ -35,6 +35,7 @@ void SlowDown::Reflect(Fields& f) {
     f.state("_Station", _Station);
     f.state("m_StationView", m_StationView);
     f.state("m_EnterStation", m_EnterStation);
+    f.places("Prefabs/stationview");
 }
 
 void SlowDown::OnTriggerStay2D(Collider2D& other) {

@@ -50,6 +50,8 @@ void Station::Reflect(Fields& f) {
     f.state("m_checkinfo", m_checkinfo);
     f.state("m_StationMode", m_StationMode);
     f.state("m_ButtonType", m_ButtonType);
+    MgrAudio::Plays(f, {"box-appear_1", "button_press"});
+    for (int32_t id : _DinoIDs) f.places("Prefabs/dino_" + std::to_string(id));
 }
 
 std::vector<Platform*> Station::Seats() const {

@@ -17,6 +17,8 @@ SR_COMPONENT(VictoryInterface);
 namespace {
 // The screen is authored for a camera 10 units away, the distance of a bus at rest.
 constexpr float kAuthoredDistance = 10;
+const std::vector<std::string> kAha = {"m_aha_2", "m_aha_5", "m_aha_6"};
+const std::vector<std::string> kSneeze = {"aqie_3", "aqie_5", "aqie_6", "aqie_7", "aqie_8"};
 }  // namespace
 
 void VictoryInterface::Reflect(Fields& f) {
@@ -27,11 +29,12 @@ void VictoryInterface::Reflect(Fields& f) {
     f("_Stars", _Stars);
     f("_SmallStars", _SmallStars);
     f.state("m_AniTime", m_AniTime);
+    MgrAudio::Plays(f, kAha);
+    MgrAudio::Plays(f, kSneeze);
+    MgrAudio::Plays(f, {"coin_magic"});
 }
 
 bool VictoryInterface::VoiceFor(int32_t id, float& delay, std::vector<std::string>& clips) {
-    static const std::vector<std::string> kAha = {"m_aha_2", "m_aha_5", "m_aha_6"};
-    static const std::vector<std::string> kSneeze = {"aqie_3", "aqie_5", "aqie_6", "aqie_7", "aqie_8"};
     switch (id) {
         case 1: delay = 0.2f; clips = kAha; return true;
         case 2: delay = 1.f; clips = kAha; return true;

@@ -12,7 +12,10 @@ namespace sr {
 
 SR_COMPONENT(WheelsHitAudo);
 
-void WheelsHitAudo::Reflect(Fields& f) { f.state("m_Dalta", m_Dalta); }
+void WheelsHitAudo::Reflect(Fields& f) {
+    f.state("m_Dalta", m_Dalta);
+    MgrAudio::Plays(f, {"car_falldown_hit", "cartoon_squash_hit"});
+}
 
 // The bus this wheel belongs to is the expedition's bus.
 void WheelsHitAudo::Start() { m_Bus = entity().GetComponentInParent<Bus>(); }

@@ -18,6 +18,7 @@ void Home::Reflect(Fields& f) {
     f("_NextLevel", _NextLevel);
     f.state("m_Lock", m_Lock);
     f.state("m_PressLock", m_PressLock);
+    MgrAudio::Plays(f, {"button_press", "button_confirm"});
 }
 
 void Home::Start() {
