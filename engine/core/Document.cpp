@@ -197,12 +197,12 @@ private:
     }
     Entity* MakeEntity(Scope& s, const Value& ed, const std::string& label);
     Entity* Place(Scope& s, const Value& ed, const std::string& label);
-    bool PatchOverride(Scope& placer, Entity& root, const std::string& key, const Value& value, std::string& problem);
-    void Link(Scope& s, Entity& e, const Value& ed, const std::string& label);
+    bool PatchOverride(Scope& placer, Entity& root, size_t pendingFrom, const std::string& key, const Value& value,
+                       std::string& problem);
+    void Link(Scope& s, Entity& e, const Value& ed);
 
     int& m_errors;
     std::vector<Pending> m_pending;
-    std::unordered_map<Component*, size_t> m_pendingIndex;
     std::deque<Value> m_patched;                  // component data with a placement's "set"
     std::vector<Placement> m_placements;
     std::vector<std::shared_ptr<const Document>> m_held;
@@ -287,24 +287,21 @@ Entity* Builder::MakeEntity(Scope& s, const Value& ed, const std::string& label)
         e->transform().localEulerAngles(ReadVec3(t->Find("rotation"), {}));
         e->transform().localScale(ReadVec3(t->Find("scale"), {1, 1, 1}));
     }
-    const std::string where = s.where + ": entity '" + name + "'";
     if (const Value* cl = ed.Find("components"); cl && cl->IsArray()) {
         for (const Value& cd : cl->AsArray()) {
             const Value* type = cd.Find("type");
             if (!type || !type->IsString()) {
-                Fail(where + ": a component without a \"type\"");
+                Fail(label + ": a component without a \"type\"");
                 continue;
             }
             const ComponentRegistry::Info* info = ComponentRegistry::Find(type->AsString());
             if (!info) {
-                Fail(where + ": unknown component type '" + type->AsString() + "'");
+                Fail(label + ": unknown component type '" + type->AsString() + "'");
                 continue;
             }
             auto c = info->create();
             if (const Value* en = cd.Find("enabled"); en && en->IsBool()) c->enabled(en->AsBool());
-            Component* raw = e->AddComponentInstance(std::move(c), info->hooks);
-            m_pendingIndex[raw] = m_pending.size();
-            m_pending.push_back({raw, &cd, &s});
+            m_pending.push_back({e->AddComponentInstance(std::move(c), info->hooks), &cd, &s});
         }
     }
     return e;
@@ -370,7 +367,6 @@ Entity* Builder::Place(Scope& s, const Value& ed, const std::string& label) {
         Fail(line + "; left out");
         DestroyImmediate(root);  // the template's roots are it or under it
         created.resize(createdFrom);
-        for (size_t i = pendingFrom; i < m_pending.size(); ++i) m_pendingIndex.erase(m_pending[i].component);
         m_pending.resize(pendingFrom);
         m_placements.resize(placementsFrom);
         return nullptr;
@@ -417,7 +413,7 @@ Entity* Builder::Place(Scope& s, const Value& ed, const std::string& label) {
     if (const Value* set = ed.Find("set")) {
         if (!set->IsObject()) return drop(label + ": field 'set' expects an object of \"Type.field\": value");
         for (const auto& m : set->AsMembers())
-            if (!PatchOverride(s, *root, m.key, m.value, problem))
+            if (!PatchOverride(s, *root, pendingFrom, m.key, m.value, problem))
                 return drop(label + ": set '" + m.key + "': " + problem);
     }
     return root;
@@ -426,7 +422,8 @@ Entity* Builder::Place(Scope& s, const Value& ed, const std::string& label) {
 // "Type.field" (on the placed root, or on the one entity of the template that has a Type) or
 // "Child/Path/Type.field": checked against the type's fields, then written into that
 // component's data, so the one read of its fields takes it.
-bool Builder::PatchOverride(Scope& placer, Entity& root, const std::string& key, const Value& value, std::string& problem) {
+bool Builder::PatchOverride(Scope& placer, Entity& root, size_t pendingFrom, const std::string& key, const Value& value,
+                            std::string& problem) {
     const size_t dot = key.rfind('.');
     const size_t slash = key.rfind('/', dot);
     if (dot == std::string::npos || dot + 1 == key.size() || dot == (slash == std::string::npos ? 0 : slash + 1)) {
@@ -464,8 +461,10 @@ bool Builder::PatchOverride(Scope& placer, Entity& root, const std::string& key,
         }
         if (!found.empty()) target = found.front();
     }
-    auto it = target ? m_pendingIndex.find(target) : m_pendingIndex.end();
-    if (it == m_pendingIndex.end()) {
+    Pending* p = nullptr;  // the target's data, among what this placement made
+    for (size_t i = pendingFrom; target && !p && i < m_pending.size(); ++i)
+        if (m_pending[i].component == target) p = &m_pending[i];
+    if (!p) {
         problem = "names a component " + type + " the template does not have there";
         return false;
     }
@@ -495,15 +494,14 @@ bool Builder::PatchOverride(Scope& placer, Entity& root, const std::string& key,
             for (Value& e : v->AsArray()) walk.push_back(&e);
         }
     }
-    Pending& p = m_pending[it->second];
     bool own = false;  // already a copy of its own (an inner placement patched it)
-    for (const Value& v : m_patched) own = own || &v == p.data;
-    if (!own) p.data = &m_patched.emplace_back(*p.data);
-    const_cast<Value&>(*p.data)[field] = std::move(patchedValue);
+    for (const Value& v : m_patched) own = own || &v == p->data;
+    if (!own) p->data = &m_patched.emplace_back(*p->data);
+    const_cast<Value&>(*p->data)[field] = std::move(patchedValue);
     return true;
 }
 
-void Builder::Link(Scope& s, Entity& e, const Value& ed, const std::string& label) {
+void Builder::Link(Scope& s, Entity& e, const Value& ed) {
     const Value* p = ed.Find("parent");
     if (!p || p->IsNull()) {
         s.roots.push_back(&e);
@@ -531,7 +529,7 @@ void Builder::Link(Scope& s, Entity& e, const Value& ed, const std::string& labe
         parent = nullptr;
     }
     if (!parent) {
-        Fail(label + ": " + problem);
+        Fail(s.where + ": entity '" + e.name + "': " + problem);
         s.roots.push_back(&e);
         return;
     }
@@ -566,10 +564,7 @@ Scope& Builder::Expand(const Document& doc, std::string where) {
     }
     // 2. The tree: parents by id, or by path into a placed template.
     for (size_t i = 0; i < s.entries.size(); ++i) {
-        Entity* e = s.entries[i];
-        if (!e) continue;
-        std::string label = s.where + ": entity '" + e->name + "'";
-        Link(s, *e, *data[i], label);
+        if (Entity* e = s.entries[i]) Link(s, *e, *data[i]);
     }
     return s;
 }
