@@ -2,12 +2,11 @@
 // the road, and the one line a bad entry gives.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "EngineHarness.h"
 #include "Probe.h"
+#include "TemplateFolder.h"
 #include "engine/core/Document.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -32,21 +31,7 @@ SR_COMPONENT(FlatGround);
 
 namespace {
 
-// Templates in a resource folder of their own for the test's life.
-class Templates {
-public:
-    Templates() : m_old(Resources::assetRoot()) { Resources::SetAssetRoot(m_dir.string()); }
-    ~Templates() { Resources::SetAssetRoot(m_old); }
-    void Add(const std::string& path, const std::string& json) {
-        auto file = m_dir / "resources" / (path + ".json");
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << json;
-    }
-
-private:
-    TempDir m_dir{"templates"};
-    std::string m_old;
-};
+using Templates = TemplateFolder;
 
 // A sign post: its root points at its child, the child back at the root (ids 1 and 2 in
 // every instance).
