@@ -129,6 +129,8 @@ TEST_F(ContentCheck, NamesWithoutAssetsAreReportedByName) {
         {"game/a.cpp", "void F() { App::MgrAudio().RandomPlay({\"m_aha_1\", \"m_aha_9\"}, false); }", "clip", "m_aha_9"},
         {"game/a.cpp", "void F() { App::MgrAudio().Play(\"horn_\" + n); }", "clip", "horn_"},
         {"game/a.cpp", "void F() { s.SetAnimation(0, \"dengdia\", true); }", "animation", "dengdia"},
+        // A dinosaur's own one-shot; the splash's PlayOnce takes a clip, not an animation.
+        {"game/a.cpp", "void F() { PlayOnce(\"chii\", \"chi\"); Splashes::PlayOnce(e, \"coin\", 1); }", "animation", "chii"},
         {"game/a.cpp", "void F() { animator->Play(\"Rotat\"); }", "state", "Rotat"},
         {"game/a.cpp", "void F() { sprite.SetSprite(\"ui/coins\"); }", "sprite", "ui/coins"},
         {"game/a.cpp", "void F() { App::MgrLevel().Load(\"selectbus\", 0, t); }", "scene", "selectbus"},
