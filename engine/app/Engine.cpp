@@ -1,5 +1,9 @@
 #include "engine/app/Engine.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -118,7 +122,9 @@ void Engine::Frame() {
         // Only events move a paused app: the resume comes through them.
         for (auto& s : m_systems) s->PollEvents();
         if (paused()) {
+#ifndef __EMSCRIPTEN__
             if (m_options.step <= 0) SDL_Delay(20);
+#endif
             return;
         }
     }
@@ -165,7 +171,21 @@ void Engine::Frame() {
 }
 
 int Engine::Run() {
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: a frame per animation frame, and the page lives on after quit.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto& engine = *static_cast<Engine*>(self);
+            engine.Frame();
+            if (engine.m_quit) {
+                emscripten_cancel_main_loop();
+                engine.Shutdown();
+            }
+        },
+        this, 0, 1);
+#else
     while (!m_quit) Frame();
+#endif
     return m_exitCode;
 }
 

@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <sndfile.h>
+#endif
 
 #include <map>
 
@@ -28,6 +30,7 @@ std::vector<AudioClip*>& Live() {
 }
 
 // libsndfile reads through SDL_RWops so the same code reads from an app package on phones.
+#ifndef __EMSCRIPTEN__
 sf_count_t RwLength(void* user) { return sf_count_t(SDL_RWsize(static_cast<SDL_RWops*>(user))); }
 sf_count_t RwSeek(sf_count_t offset, int whence, void* user) {
     int w = whence == SEEK_SET ? RW_SEEK_SET : whence == SEEK_CUR ? RW_SEEK_CUR : RW_SEEK_END;
@@ -38,6 +41,7 @@ sf_count_t RwRead(void* ptr, sf_count_t count, void* user) {
 }
 sf_count_t RwWrite(const void*, sf_count_t, void*) { return 0; }
 sf_count_t RwTell(void* user) { return sf_count_t(SDL_RWtell(static_cast<SDL_RWops*>(user))); }
+#endif
 
 std::string BaseName(std::string_view path) {
     size_t slash = path.find_last_of("/\\");
@@ -61,8 +65,15 @@ AudioClip::~AudioClip() {
     std::erase(live, this);
 }
 
+#ifdef __EMSCRIPTEN__
+std::shared_ptr<AudioClip> DecodeVorbisClip(const std::string& file, std::string name);  // VorbisClip.cpp
+#endif
+
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, std::string name) {
     if (name.empty()) name = BaseName(file);
+#ifdef __EMSCRIPTEN__
+    return DecodeVorbisClip(file, std::move(name));
+#else
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) {
         Log::Error("AudioClip: cannot open " + file + ": " + SDL_GetError());
@@ -101,6 +112,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, std::str
     sf_close(sf);
     SDL_RWclose(rw);
     return clip;
+#endif
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {

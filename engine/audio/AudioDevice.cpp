@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 #include <SDL.h>
 
 #include "engine/app/EngineOptions.h"
@@ -89,7 +88,8 @@ void AudioDevice::Pause(bool paused) {
         Log::Warning("Sound: this OpenAL cannot pause its device; sounds play on while the game is paused");
         return;
     }
-    auto fn = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+    using PauseDevice = void (*)(ALCdevice*);  // the extension's; not every OpenAL has alext.h
+    auto fn = reinterpret_cast<PauseDevice>(
         alcGetProcAddress(out.device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
     if (fn) fn(out.device);
 }

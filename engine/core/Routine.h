@@ -15,7 +15,20 @@
 // owner's entity is deactivated or destroyed, or on StopRoutine / StopAllRoutines.
 // Timed work can also be owned by an entity (Scheduler::Start with an Entity): it then ends
 // only when that entity is destroyed, whether it is active or not.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser toolchain's library still has coroutines under std::experimental only; the
+// compiler finds them in std through these names.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -19,6 +19,14 @@ namespace {
 // Running at once, by kind: local work keeps a worker free of the network's slow transfers.
 constexpr int kMaxRunning[] = {2, 8};
 
+// The browser build has no threads (a page needs cross-origin isolation for them): work runs
+// on the main thread when the frame's completions are delivered, and completes in that frame.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 struct Job final : JobContext {
     JobId id = 0;
     JobOwner owner;
@@ -41,7 +49,7 @@ public:
         job->id = ++m_nextId;
         m_all.push_back(job);
         m_waiting.push_back(std::move(job));
-        if (m_idle == 0) {
+        if (kThreads && m_idle == 0) {
             m_threads.emplace_back([this] { Loop(); });
             ++m_idle;
         }
@@ -56,13 +64,14 @@ public:
     }
 
     void Deliver(bool waitForLocal) {
+        if (!kThreads) RunHere();
         std::vector<JobPtr> ready, dropped;  // released outside the lock: what they hold may call back
         {
             std::unique_lock lock(m_mutex);
             // Owners are checked here, on the main thread; running work sees the flag.
             for (auto& j : m_all)
                 if (!j->cancelledFlag && j->owner.gone()) j->cancelledFlag = true;
-            if (waitForLocal)
+            if (waitForLocal && kThreads)  // without threads nothing could finish while waiting
                 m_finishedOne.wait(lock, [this] {
                     return std::none_of(m_all.begin(), m_all.end(), [](const JobPtr& j) {
                         return j->kind == JobQueue::Kind::Local && !j->finished && !(j->cancelledFlag && !j->started);
@@ -114,6 +123,23 @@ public:
     }
 
 private:
+    // Without threads: every job waiting now runs to its end here (jobs it submits wait for the
+    // next frame).
+    void RunHere() {
+        std::deque<JobPtr> now;
+        {
+            std::lock_guard lock(m_mutex);
+            now.swap(m_waiting);
+            for (auto& j : now) j->started = true;
+        }
+        for (auto& job : now) {
+            if (job->work && !job->cancelled()) job->work(*job);
+            job->work = {};
+            std::lock_guard lock(m_mutex);
+            job->finished = true;
+        }
+    }
+
     // The first waiting job whose kind has a free place, or end.
     std::deque<JobPtr>::iterator Runnable() {
         return std::find_if(m_waiting.begin(), m_waiting.end(),

@@ -1,6 +1,13 @@
 #include "engine/net/WebRequest.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+
+#include <cstring>
+#include <fstream>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -32,7 +39,9 @@ struct WebRequest::Transfer {
 
     // the job's work only
     const JobContext* job = nullptr;
+#ifndef __EMSCRIPTEN__
     char errbuf[CURL_ERROR_SIZE] = {};
+#endif
     bool tooLarge = false;
 };
 
@@ -40,6 +49,7 @@ namespace {
 
 constexpr const char* kFamily = "web";
 
+#ifndef __EMSCRIPTEN__
 size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<WebRequest::Transfer*>(user);
     const size_t n = size * count;
@@ -77,6 +87,7 @@ void Complete(WebRequest::Transfer& t, CURL* easy, CURLcode code) {
         if (!WebCache::Write(t.cachePath, t.url, t.version, t.body, error)) t.error = "cache: " + error;
     }
 }
+#endif
 
 // The schemes a request may start on, and where each may be redirected to: https never
 // falls back to plain http, and nothing is redirected into local files.
@@ -98,6 +109,7 @@ const SchemeRule* RuleFor(std::string_view url) {
 
 bool HasAllowedScheme(std::string_view url) { return RuleFor(url) != nullptr; }
 
+#ifndef __EMSCRIPTEN__
 // The same table as libcurl's list of the schemes a transfer may use at all.
 const char* AllowedSchemes() {
     static const std::string list = [] {
@@ -163,6 +175,101 @@ void Run(WebRequest::Transfer& t, const JobContext& job) {
     curl_easy_cleanup(e);
     curl_multi_cleanup(multi);
 }
+#else
+// In the browser a file address names a file of the page's own file system (the packed assets).
+std::string FilePathOf(std::string_view url) {
+    std::string path;
+    url.remove_prefix(url.find("://") + 3);
+    url = url.substr(0, url.find_first_of("?#"));  // a query (a cache-buster) names no file
+    for (size_t i = 0; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size() && std::isxdigit(uint8_t(url[i + 1])) && std::isxdigit(uint8_t(url[i + 2]))) {
+            path += char(std::stoi(std::string(url.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            path += url[i];
+        }
+    }
+    return path;
+}
+
+void Run(WebRequest::Transfer& t, const JobContext& job) {
+    t.job = &job;
+    if (t.cached && WebCache::Read(t.cachePath, t.url, t.version, t.options.maxBytes, t.body)) {
+        t.fromCache = true;
+        t.received = t.body.size();
+        return;
+    }
+    const std::string path = FilePathOf(t.url);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        t.error = t.url + ": cannot open " + path;
+        return;
+    }
+    const auto size = size_t(std::max<std::streamoff>(in.tellg(), 0));
+    if (size > t.options.maxBytes) {
+        t.error = t.url + ": the body is larger than the limit of " + std::to_string(t.options.maxBytes) + " bytes";
+        return;
+    }
+    t.body.resize(size);
+    in.seekg(0);
+    if (size && !in.read(reinterpret_cast<char*>(t.body.data()), std::streamsize(size))) {
+        t.error = t.url + ": cannot read " + path;
+        t.body.clear();
+    }
+    t.received = t.body.size();
+}
+
+// A transfer the browser runs: its callbacks come on the main thread between frames, and
+// hand the result to the job queue so that it is delivered at the start of a frame as ever.
+struct Fetch {
+    std::shared_ptr<WebRequest::Transfer> t;
+    std::function<void()> deliver;
+};
+size_t g_fetching = 0;
+
+void FetchEnded(emscripten_fetch_t* f, bool ok) {
+    std::unique_ptr<Fetch> fetch(static_cast<Fetch*>(f->userData));
+    WebRequest::Transfer& t = *fetch->t;
+    t.status = long(f->status);
+    if (!ok || f->status == 0) {
+        t.error = t.url + ": the browser could not fetch it" + (f->statusText[0] ? std::string(" (") + f->statusText + ")" : "");
+    } else if (f->status >= 400) {
+        t.error = t.url + ": HTTP " + std::to_string(f->status);
+    } else if (size_t(f->numBytes) > t.options.maxBytes) {
+        t.error = t.url + ": the body is larger than the limit of " + std::to_string(t.options.maxBytes) + " bytes";
+    } else {
+        t.body.assign(f->data, f->data + f->numBytes);
+        t.received = t.body.size();
+        if (t.cached) {
+            std::string error;
+            if (!WebCache::Write(t.cachePath, t.url, t.version, t.body, error)) t.error = "cache: " + error;
+        }
+    }
+    if (!t.error.empty()) t.body.clear();
+    emscripten_fetch_close(f);
+    --g_fetching;
+    fetch->deliver();
+}
+
+void StartFetch(std::unique_ptr<Fetch> fetch) {
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = unsigned(fetch->t->options.timeoutSeconds * 1000);
+    attr.onsuccess = [](emscripten_fetch_t* f) { FetchEnded(f, true); };
+    attr.onerror = [](emscripten_fetch_t* f) { FetchEnded(f, false); };
+    attr.onprogress = [](emscripten_fetch_t* f) {
+        auto& t = *static_cast<Fetch*>(f->userData)->t;
+        if (f->totalBytes) t.expected = size_t(f->totalBytes);
+        t.received = size_t(f->dataOffset + f->numBytes);
+    };
+    const std::string url = fetch->t->url;
+    attr.userData = fetch.release();
+    ++g_fetching;
+    emscripten_fetch(&attr, url.c_str());
+}
+#endif
 
 
 bool HasControlCharacters(std::string_view url) {
@@ -240,6 +347,17 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::string url, WebRequestOptions
     bool local = IsFileAddress(t->url) || (cached && WebCache::IsCached(t->url, version));
     if (cached) t->cachePath = WebCache::PathFor(t->url);
     t->url = EscapeAddress(t->url);
+#ifdef __EMSCRIPTEN__
+    if (!local) {
+        auto fetch = std::make_unique<Fetch>();
+        fetch->t = t;
+        fetch->deliver = [weak, done] {
+            if (auto r = weak.lock()) r->m_job = JobQueue::Submit(r, {}, done, {JobQueue::Kind::Local, kFamily});
+        };
+        StartFetch(std::move(fetch));
+        return req;
+    }
+#endif
     req->m_job = JobQueue::Submit(req, [t](const JobContext& job) { Run(*t, job); }, std::move(done),
                                   {local ? JobQueue::Kind::Local : JobQueue::Kind::Network, kFamily});
     return req;
@@ -293,6 +411,12 @@ void WebRequest::Finish() {
     }
 }
 
-size_t WebRequest::pendingCount() { return JobQueue::pending(kFamily); }
+size_t WebRequest::pendingCount() {
+#ifdef __EMSCRIPTEN__
+    return JobQueue::pending(kFamily) + g_fetching;
+#else
+    return JobQueue::pending(kFamily);
+#endif
+}
 
 }  // namespace sr

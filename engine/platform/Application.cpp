@@ -77,7 +77,12 @@ public:
     void EndFrame() override {
         const EngineOptions& o = Engine::Get().options();
         uint64_t now = SDL_GetPerformanceCounter();
-        if (!o.headless && o.step <= 0 && m_last) {
+#ifdef __EMSCRIPTEN__
+        constexpr bool kPaced = false;  // the page's animation frames pace the loop
+#else
+        constexpr bool kPaced = true;
+#endif
+        if (kPaced && !o.headless && o.step <= 0 && m_last) {
             double freq = double(SDL_GetPerformanceFrequency());
             double elapsed = double(now - m_last) / freq;
             int fps = g_targetFrameRate > 0 ? g_targetFrameRate : DisplayRate(elapsed);

@@ -1,7 +1,7 @@
 #include "engine/ui/UIWidget.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Fields.h"
@@ -75,9 +75,17 @@ bool UIWidget::ContainsWorldPoint(Vec3 world) const {
     return !view || view->ClipContains(world);
 }
 
+namespace {
+// std::bit_cast, which the browser toolchain's library lacks.
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+}  // namespace
+
 bool UIWidget::GetBoundsKey(BoundsKey& key) const {
-    key = {uint64_t(uint32_t(width)) << 32 | uint32_t(height),
-           uint64_t(std::bit_cast<uint32_t>(pivot.x)) << 32 | std::bit_cast<uint32_t>(pivot.y)};
+    key = {uint64_t(uint32_t(width)) << 32 | uint32_t(height), uint64_t(Bits(pivot.x)) << 32 | Bits(pivot.y)};
     return true;
 }
 
