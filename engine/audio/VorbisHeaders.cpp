@@ -1,3 +1,5 @@
+// The browser build decodes with stb_vorbis, which checks its own headers (VorbisClip.cpp).
+#ifndef __EMSCRIPTEN__
 #include "engine/audio/VorbisHeaders.h"
 
 #include <SDL.h>
@@ -93,3 +95,4 @@ VorbisHeaders CheckVorbisHeaders(SDL_RWops* rw, std::string& why) {
 }
 
 }  // namespace sr
+#endif

@@ -1,0 +1,174 @@
+// The browser build, played in Chromium as a child on a tablet would: touch, sound, settings.
+// Needs a built page (scripts/web --build-only) and the desktop game for the frame comparison.
+//   SR_WEB_DIR   the page's folder (build/web)     SR_GAME  the desktop binary (build/ci/sunnyroad)
+//   SR_CHROMIUM  the browser (chromium on PATH)    SR_ASSETS  the desktop build's assets
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, statSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { tmpdir } from 'node:os';
+import { join, extname, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const root = resolve(new URL('../..', import.meta.url).pathname);
+const pageDir = process.env.SR_WEB_DIR || join(root, 'build/web');
+const game = process.env.SR_GAME || join(root, 'build/ci/sunnyroad');
+const browserPath = process.env.SR_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+let server, base, browser, scratch;
+
+before(async () => {
+  scratch = mkdtempSync(join(tmpdir(), 'sr-web-'));
+  server = createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = resolve(pageDir, name);
+    if (!file.startsWith(pageDir + '/') || !existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    res.end(readFileSync(file));
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  base = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  browser = await chromium.launch({ executablePath: browserPath, args });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+// A tablet's page. `lines` gathers the game's trace (JSON lines on the console) as it comes.
+async function openGame(context, query, { width = 1024, height = 768 } = {}) {
+  const page = await context.newPage();
+  await page.setViewportSize({ width, height });
+  const trace = [];
+  const waiters = [];
+  page.on('console', (m) => {
+    const text = m.text();
+    if (!text.startsWith('{')) return;
+    let line;
+    try { line = JSON.parse(text); } catch { return; }
+    trace.push(line);
+    for (const w of waiters.slice()) if (w.match(line)) { waiters.splice(waiters.indexOf(w), 1); w.ok(line); }
+  });
+  page.on('pageerror', (e) => trace.push({ event: 'pageerror', text: e.message }));
+  const started = Date.now();
+  await page.goto(base + 'index.html?trace=1&' + query);
+  const waitFor = (match, seconds) => {
+    const seen = trace.find(match);
+    if (seen) return Promise.resolve(seen);
+    return new Promise((ok, fail) => {
+      const w = { match, ok };
+      waiters.push(w);
+      setTimeout(() => fail(new Error(`not seen within ${seconds} s; last lines: ` +
+        JSON.stringify(trace.slice(-8)))), seconds * 1000);
+    });
+  };
+  return { page, trace, waitFor, started };
+}
+
+const scene = (name) => (l) => l.event === 'scene' && l.name === name;
+
+test('the page downloads under 25 MB compressed', () => {
+  let total = 0;
+  for (const f of ['index.html', 'sunnyroad.js', 'sunnyroad.wasm', 'sunnyroad.data']) {
+    const size = gzipSync(readFileSync(join(pageDir, f)), { level: 9 }).length;
+    console.log(`# download: ${f} ${(size / 1e6).toFixed(2)} MB compressed`);
+    total += size;
+  }
+  console.log(`# download: ${(total / 1e6).toFixed(2)} MB in all`);
+  assert.ok(total < 25e6, `${total} bytes`);
+});
+
+test('the title comes up, and a tap on play leads to the bus selection', async () => {
+  const context = await browser.newContext({ hasTouch: true, isMobile: false });
+  const { page, waitFor, started, trace } = await openGame(context, 'scene=title&lang=en');
+  await waitFor(scene('title'), 30);
+  // The first frame is drawn once the game's first frame has run; the canvas then has pixels.
+  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
+  console.log(`# speed: the title's first frame ${((Date.now() - started) / 1000).toFixed(2)} s after the page's start`);
+  await page.waitForTimeout(3500);  // the play button wakes after three seconds
+  // The play button: the big green round one at the right of the world, as a child sees it.
+  await page.touchscreen.tap(860, 600);
+  await waitFor(scene('selectbus'), 30);
+  assert.ok(!trace.some((l) => l.event === 'pageerror'), JSON.stringify(trace.filter((l) => l.event === 'pageerror')));
+  await context.close();
+});
+
+test('a setting is kept across a reload', async () => {
+  const context = await browser.newContext({ hasTouch: true });
+  const first = await openGame(context, 'scene=title');
+  const one = await first.waitFor((l) => l.event === 'setting' && l.key === 'RateInterval', 30);
+  await first.page.waitForTimeout(1000);  // written back to IndexedDB after the game's write
+  await first.page.reload();
+  const again = await first.waitFor((l) => l.event === 'setting' && l.key === 'RateInterval' && l !== one &&
+                                      l.value !== one.value, 30);
+  assert.equal(Number(again.value), Number(one.value) + 1);
+  await context.close();
+});
+
+test("the page's frame matches the desktop build's", async () => {
+  const at = 2.5;
+  const desktopShot = join(scratch, 'desktop.png');
+  execFileSync(game, ['--headless', '--step', '0.0166667', '--seed', '3', '--scene', 'title', '--lang', 'en',
+                      '--size', '1024x768', '--screenshot', `${at}:${desktopShot}`, '--quit-after', String(at + 0.5),
+                      '--prefs', join(scratch, 'prefs')], { stdio: 'ignore', env: { ...process.env, ALSOFT_DRIVERS: 'null' } });
+  const context = await browser.newContext();
+  const { page, waitFor } = await openGame(context, `scene=title&lang=en&seed=3&step=0.0166667&shot=${at}`);
+  await waitFor(scene('title'), 60);
+  // The game writes its picture within one frame; once the file is there it is whole.
+  await page.waitForFunction(() => { try { Module.FS.stat('/shot.png'); return true; } catch { return false; } },
+                             null, { timeout: 60000, polling: 100 });
+  const webPng = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/shot.png'))));
+  const diff = await page.evaluate(async ([a, b]) => {
+    const load = (src) => new Promise((ok) => { const i = new Image(); i.onload = () => ok(i); i.src = src; });
+    const [ia, ib] = await Promise.all([load(a), load(b)]);
+    const pixels = (img) => {
+      const c = document.createElement('canvas');
+      c.width = 1024; c.height = 768;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0, 1024, 768);
+      return g.getImageData(0, 0, 1024, 768).data;
+    };
+    const pa = pixels(ia), pb = pixels(ib);
+    let sum = 0, far = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      const d = (Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2])) / 3;
+      sum += d;
+      if (d > 48) far++;
+    }
+    return { mean: sum / (pa.length / 4), far: far / (pa.length / 4), sizes: [ia.width, ia.height, ib.width, ib.height] };
+  }, ['data:image/png;base64,' + readFileSync(desktopShot).toString('base64'), 'data:image/png;base64,' + webPng.toString('base64')]);
+  console.log(`# frame: mean difference ${diff.mean.toFixed(2)} of 255, ${(100 * diff.far).toFixed(2)} % of pixels far apart`);
+  assert.deepEqual(diff.sizes, [1024, 768, 1024, 768]);
+  assert.ok(diff.mean < 4 && diff.far < 0.02, JSON.stringify(diff));
+  await context.close();
+});
+
+test('the demo player drives the meadow to its end and home', { timeout: 600000 }, async () => {
+  const context = await browser.newContext({ hasTouch: true });
+  const { waitFor, trace } = await openGame(context, 'autoplay=1&bus=2&exp=exp_meadow&seed=5&stats=1');
+  await waitFor(scene('exp_meadow'), 120);
+  await waitFor((l) => l.event === 'autoplay' && l.step === 'see' && l.place === 'victory', 400);
+  await waitFor((l) => scene('title')(l) && trace.some((m) => m.event === 'autoplay' && m.place === 'victory'), 60);
+  await context.close();
+  // The same run on the desktop build, for the game's own work a frame in the meadow.
+  const desktopTrace = join(scratch, 'meadow.jsonl');
+  execFileSync(game, ['--headless', '--step', '0.0166667', '--seed', '5', '--autoplay', '--autoplay-bus', '2',
+                      '--autoplay-exp', 'exp_meadow', '--frame-stats', '--quit-after', '200', '--trace', desktopTrace,
+                      '--prefs', join(scratch, 'meadow-prefs')], { stdio: 'ignore', env: { ...process.env, ALSOFT_DRIVERS: 'null' } });
+  const meadow = (lines) => lines.find((l) => l.event === 'frame_stats' && l.scene === 'exp_meadow');
+  const web = meadow(trace);
+  const desk = meadow(readFileSync(desktopTrace, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)));
+  assert.ok(web && desk, 'both runs report the meadow\'s frames');
+  console.log(`# speed: meadow p50 ${web.p50} ms in the browser, ${desk.p50} ms on the desktop ` +
+              `(${(web.p50 / desk.p50).toFixed(2)}x); p95 ${web.p95} against ${desk.p95} ms`);
+});
