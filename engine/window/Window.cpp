@@ -1,5 +1,9 @@
 #include "engine/window/Window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -90,6 +94,16 @@ bool Window::Open(const EngineOptions& options) {
     int width = options.width, height = options.height;
     bool fullscreen = options.fullscreen;
     RememberedShape(options, width, height, fullscreen);
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is the page's canvas: its size is the page's, whatever was kept.
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1 && cssHeight >= 1) {
+        width = int(cssWidth);
+        height = int(cssHeight);
+        fullscreen = false;
+    }
+#endif
     m_windowedWidth = width;
     m_windowedHeight = height;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -103,6 +103,21 @@ test('the title comes up, and a tap on play leads to the bus selection', async (
   await context.close();
 });
 
+test("on a phone's wide screen the game draws at the page's own shape", async () => {
+  const context = await browser.newContext({ hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const { page, waitFor } = await openGame(context, 'scene=title', { width: 844, height: 390 });
+  await waitFor(scene('title'), 30);
+  await page.waitForTimeout(500);
+  const shape = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { width: c.width, height: c.height, shownWidth: r.width, shownHeight: r.height };
+  });
+  // Not a 4:3 picture stretched over a 21:9 page: the canvas is the page's size.
+  assert.deepEqual(shape, { width: 844, height: 390, shownWidth: 844, shownHeight: 390 });
+  await context.close();
+});
+
 test('a setting is kept across a reload', async () => {
   const context = await browser.newContext({ hasTouch: true });
   const first = await openGame(context, 'scene=title');
@@ -153,12 +168,16 @@ test("the page's frame matches the desktop build's", async () => {
   await context.close();
 });
 
-test('the demo player drives the meadow to its end and home', { timeout: 600000 }, async () => {
+// A fixed step a frame, as the desktop runs it in the tests: the same seed plays the same road.
+// About three minutes at the display's rate, longer on a busy machine (a small page keeps the
+// browser's software drawing cheap).
+test('the demo player drives the meadow to its end and home', { timeout: 1500000 }, async () => {
   const context = await browser.newContext({ hasTouch: true });
-  const { waitFor, trace } = await openGame(context, 'autoplay=1&bus=2&exp=exp_meadow&seed=5&stats=1');
-  await waitFor(scene('exp_meadow'), 120);
-  await waitFor((l) => l.event === 'autoplay' && l.step === 'see' && l.place === 'victory', 400);
-  await waitFor((l) => scene('title')(l) && trace.some((m) => m.event === 'autoplay' && m.place === 'victory'), 60);
+  const { waitFor, trace } = await openGame(context, 'autoplay=1&bus=2&exp=exp_meadow&seed=5&stats=1&step=0.0166667',
+                                            { width: 640, height: 480 });
+  await waitFor(scene('exp_meadow'), 300);
+  const victory = await waitFor((l) => l.event === 'autoplay' && l.step === 'see' && l.place === 'victory', 1200);
+  await waitFor((l) => scene('title')(l) && l.t > victory.t, 60);
   await context.close();
   // The same run on the desktop build, for the game's own work a frame in the meadow.
   const desktopTrace = join(scratch, 'meadow.jsonl');
@@ -168,7 +187,8 @@ test('the demo player drives the meadow to its end and home', { timeout: 600000 
   const meadow = (lines) => lines.find((l) => l.event === 'frame_stats' && l.scene === 'exp_meadow');
   const web = meadow(trace);
   const desk = meadow(readFileSync(desktopTrace, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)));
-  assert.ok(web && desk, 'both runs report the meadow\'s frames');
+  assert.ok(web && desk, 'both runs report the meadow\'s frames: ' +
+            JSON.stringify([trace, desktopTrace].map((x) => typeof x === 'string' ? 'desktop' : x.filter((l) => l.event === 'frame_stats').map((l) => l.scene))));
   console.log(`# speed: meadow p50 ${web.p50} ms in the browser, ${desk.p50} ms on the desktop ` +
               `(${(web.p50 / desk.p50).toFixed(2)}x); p95 ${web.p95} against ${desk.p95} ms`);
 });
