@@ -70,6 +70,16 @@ public:
         for (const auto* l : Events("autoplay")) out.push_back(l->Field("step"));
         return out;
     }
+    // Seconds the demo player spent driving (holding right), stations and the show not counted.
+    double DrivingSeconds() const {
+        double total = 0, since = -1;
+        for (const auto* l : Events("autoplay")) {
+            if (l->Field("step") != "see") continue;
+            if (since >= 0) total += l->t - since;
+            since = l->Field("place") == "driving" ? l->t : -1;
+        }
+        return total;
+    }
     TempDir dir;
     std::string command;
     std::vector<TraceLine> lines;

@@ -13,17 +13,6 @@ std::string Options(int bus) {
            std::to_string(bus) + "} --autoplay --autoplay-exp exp_meadow --watch GameOver.m_Stop --quit-after 330";
 }
 
-// Seconds the demo player spent driving (holding right), stations and the show not counted.
-double DrivingSeconds(const GameRun& run) {
-    double total = 0, since = -1;
-    for (const auto* l : run.Events("autoplay")) {
-        if (l->Field("step") != "see") continue;
-        if (since >= 0) total += l->t - since;
-        since = l->Field("place") == "driving" ? l->t : -1;
-    }
-    return total;
-}
-
 class MeadowWithEveryBus : public ::testing::TestWithParam<int> {};
 
 TEST_P(MeadowWithEveryBus, ReachesTheFinishOnceAndComesBackToTheTitle) {
@@ -52,7 +41,7 @@ TEST_P(MeadowWithEveryBus, ReachesTheFinishOnceAndComesBackToTheTitle) {
     EXPECT_EQ(sounds["engine_stop"], 1);
     EXPECT_EQ(sounds["engine_rev"], 4) << "each of the four boost pads pushes once";
 
-    const double driving = DrivingSeconds(run);
+    const double driving = run.DrivingSeconds();
     EXPECT_GE(driving, 90) << "bus " << bus;
     EXPECT_LE(driving, 120) << "bus " << bus;
     EXPECT_TRUE(run.Logs("error").empty()) << run.Logs("error").front();
