@@ -16,6 +16,8 @@ struct OceanCase {
     const char* size;
 };
 
+void PrintTo(const OceanCase& c, std::ostream* os) { *os << "bus " << c.bus << " at " << c.size; }
+
 std::string Options(const OceanCase& c) {
     return "--seed " + std::to_string(21 + c.bus) + " --size " + c.size +
            " --scene select_exp --set MgrData._Bus={\\\"_ID\\\":" + std::to_string(c.bus) +
@@ -43,9 +45,13 @@ TEST_P(OceanWithEveryBus, PaddlesCrossesAndReachesTheFinishWithoutSinkingOrFalli
     bool paddled = false;
     float lowest = 1e9f, furthest = -1e9f;
     int stops = 0;
+    bool stopped = false;
     for (const auto* l : run.Events("watch")) {
         if (l->Field("field") == "m_Stop") {
-            stops += l->Field("value") == "true";
+            // Watched every half second too: count the turns to true.
+            bool now = l->Field("value") == "true";
+            stops += now && !stopped;
+            stopped = now;
             continue;
         }
         paddled |= l->Field("value") == "Water";
@@ -112,7 +118,7 @@ TEST_P(LeavingMidCrossing, EndsCleanlyOrCarriesOn) {
     GameRun run(std::string("crossing-") + c.name + "-" + how);
     std::string options = "--seed 3 --scene exp_ocean --set MgrData._Bus={\\\"_ID\\\":2}" + StartAt(c.startX) +
                           " --watch Bus._TerrainType --watch-every 0.25";
-    char line[256];
+    char line[640];
     std::string input;
     if (how == "home") {
         // A finger holds right, lets go on the crossing, and a grown-up taps home twice.
