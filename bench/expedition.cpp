@@ -1,6 +1,7 @@
-// The first expedition, "exp_meadow", in the real headless engine with the real game.
+// The expeditions in the real headless engine with the real game.
 //
-// BM_BusiestFrame/<bus>: one frame's CPU work (FrameStats' thread time) - logic, physics and the draw-list build (no
+// BM_BusiestFrame/<bus> ("exp_meadow") and BM_OceanBusiestFrame/<bus> ("exp_ocean"): one
+// frame's CPU work (FrameStats' thread time) - logic, physics and the draw-list build (no
 // rasterising) - over a drive of the road by the demo player; the slowest frame after the
 // scene has loaded is reported in ms and as "ratio" to the 16.7 ms frame budget (the target
 // is 2 ms of one core, a ratio of 0.12 or less).
@@ -31,9 +32,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-EngineOptions Options(int bus, const std::string& scene) {
+EngineOptions Options(int bus, const std::string& scene, const std::string& expedition = "exp_meadow") {
     EngineOptions o = EngineHarness::Defaults();
-    o.gameOptions = {{"--autoplay", ""}, {"--autoplay-exp", "exp_meadow"}};
+    o.gameOptions = {{"--autoplay", ""}, {"--autoplay-exp", expedition}};
     o.sets = {{"MgrData._Bus", "{\"_ID\":" + std::to_string(bus) + "}"}};
     o.scene = scene;
     return o;
@@ -46,20 +47,19 @@ bool SawTitleAgain() {
 }
 }  // namespace
 
-// One drive of the road; the CPU time of each frame after loading, in ms.
-std::vector<double> DriveFrames(int bus) {
+// One drive of the road for `seconds`; the CPU time of each frame after loading, in ms.
+std::vector<double> DriveFrames(int bus, const std::string& expedition, double seconds) {
     std::vector<double> out;
     App::ResetForTests();
     {
-        EngineHarness h(Options(bus, "exp_meadow"));
-        Scene::Get().LoadScene("exp_meadow");
+        EngineHarness h(Options(bus, expedition, expedition));
+        Scene::Get().LoadScene(expedition);
         h.Seconds(1.5);  // loaded, the bus on its wheels
         DrawList list;
         const int w = Engine::Get().screenWidth(), hgt = Engine::Get().screenHeight();
         // The first build reads the atlases from disk: loading, not a frame of play.
         RenderSystem::BuildFrame(list, w, hgt);
-        // Long enough for the first station, the lollipop, the gate and two boosts.
-        while (Time::unscaledTimeD() < 70) {
+        while (Time::unscaledTimeD() < seconds) {
             // The thread's own CPU time: what the frame costs one core, not the machine's other load.
             double t0 = FrameStats::ThreadSeconds();
             h.Frame();
@@ -71,14 +71,14 @@ std::vector<double> DriveFrames(int bus) {
     return out;
 }
 
-void BM_BusiestFrame(benchmark::State& state) {
+void BusiestFrame(benchmark::State& state, const std::string& expedition, double seconds) {
     const int bus = int(state.range(0));
     // The run is the same frame for frame every time; the least of three timings of each frame
     // is its work without the machine's other load, and the largest of those is the busiest.
     std::vector<double> best;
     for (auto _ : state)
         for (int run = 0; run < 3; ++run) {
-            std::vector<double> t = DriveFrames(bus);
+            std::vector<double> t = DriveFrames(bus, expedition, seconds);
             if (best.empty()) best = t;
             for (size_t i = 0; i < std::min(best.size(), t.size()); ++i) best[i] = std::min(best[i], t[i]);
         }
@@ -98,7 +98,14 @@ void BM_BusiestFrame(benchmark::State& state) {
     state.counters["p99_ms"] = sum.p99;
     state.counters["ratio"] = busiest / kBudgetMs;
 }
+// Long enough for the first station, the lollipop, the gate and two boosts.
+void BM_BusiestFrame(benchmark::State& state) { BusiestFrame(state, "exp_meadow", 70); }
 BENCHMARK(BM_BusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole seaside road (the lagoon, the drawbridge, the crumbling bridge, three stations)
+// to the finish line (the victory show that follows is the shared template's, not the road's).
+void BM_OceanBusiestFrame(benchmark::State& state) { BusiestFrame(state, "exp_ocean", 135); }
+BENCHMARK(BM_OceanBusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRun(benchmark::State& state) {
     double game = 0, wall = 0;

@@ -1,0 +1,71 @@
+// A long water body costs what a short one does while the camera is away from it: only the
+// nodes near the camera simulate, and none when it is beyond the active range of both ends.
+//
+// BM_WaterAway/<nodes>: one physics step of a water body of 40 or 400 nodes (the same spacing,
+// idle waves on) with the camera 1000 units off; "per_step_ns" is the step's cost, and the
+// 400-node run reports "ratio" to the 40-node one (target: 1.2 or less).
+// BM_WaterNear/<nodes>: the same with the camera over the middle, for scale: every node
+// within `_MaxActiveNodes` / 2 columns simulates and is written to the mesh.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "EngineHarness.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "game/core/App.h"
+#include "game/events/water/Water.h"
+
+namespace sr::bench {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double g_away40 = 0;
+
+double StepNs(int nodes, float cameraX) {
+    EngineHarness h;
+    const int edges = nodes - 1;
+    const float width = float(edges) * 0.5f;
+    h.LoadScene(R"({ "entities": [
+  {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
+  {"id": 2, "name": "Sea", "tag": "Water", "components": [{"type": "Water", "_Size": [)" +
+                std::to_string(width) + R"(, 3], "_EdgeCount": )" + std::to_string(edges) +
+                R"(, "_IdleWaveNum": 2, "_IdleWaveForce": 0.01, "_IdleWavesSpeed": 10}]}
+] })");
+    Camera::main()->transform().position({cameraX, 0, -10});
+    Water* water = Scene::Get().Find("Sea")->GetComponent<Water>();
+    h.Frames(3);
+    const int steps = 20000;
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < steps; ++i) water->FixedUpdate();
+        double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / steps;
+        best = std::min(best, ns);
+    }
+    return best;
+}
+}  // namespace
+
+void BM_WaterAway(benchmark::State& state) {
+    const int nodes = int(state.range(0));
+    double ns = 0;
+    for (auto _ : state) ns = StepNs(nodes, 1000);
+    if (nodes == 40) g_away40 = ns;
+    state.counters["per_step_ns"] = ns;
+    if (nodes != 40 && g_away40 > 0) state.counters["ratio"] = ns / g_away40;
+    App::ResetForTests();
+}
+BENCHMARK(BM_WaterAway)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WaterNear(benchmark::State& state) {
+    const int nodes = int(state.range(0));
+    double ns = 0;
+    for (auto _ : state) ns = StepNs(nodes, 0);
+    state.counters["per_step_ns"] = ns;
+    App::ResetForTests();
+}
+BENCHMARK(BM_WaterNear)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace sr::bench
