@@ -2,6 +2,7 @@
 // Runs the game binary headless through its automation interface and reads back the trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,5 +85,18 @@ public:
     std::string command;
     std::vector<TraceLine> lines;
 };
+
+// A demo-player run that went through `expedition` to the title again: never stuck, through
+// every station (`stations` exits tapped) to the end.
+inline void ExpectPlayedThrough(const GameRun& run, const std::string& expedition, int stations = 3) {
+    auto scenes = run.Scenes();
+    auto at = std::find(scenes.begin(), scenes.end(), expedition);
+    ASSERT_NE(at, scenes.end()) << run.dir;
+    EXPECT_NE(std::find(at, scenes.end(), "title"), scenes.end()) << "never back at the title; " << run.dir;
+    auto steps = run.AutoplaySteps();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "stuck"), 0) << run.dir;
+    EXPECT_GE(std::count(steps.begin(), steps.end(), "tap exit"), stations) << "every station; " << run.dir;
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "done"), steps.end()) << run.dir;
+}
 
 }  // namespace sr::e2e

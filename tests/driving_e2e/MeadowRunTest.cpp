@@ -19,15 +19,7 @@ TEST_P(MeadowWithEveryBus, ReachesTheFinishOnceAndComesBackToTheTitle) {
     const int bus = GetParam();
     GameRun run("meadow-" + std::to_string(bus));
     ASSERT_EQ(run.Run(Options(bus)), 0) << run.command;
-    auto scenes = run.Scenes();
-    auto at = std::find(scenes.begin(), scenes.end(), "exp_meadow");
-    ASSERT_NE(at, scenes.end()) << run.dir;
-    EXPECT_NE(std::find(at, scenes.end(), "title"), scenes.end()) << "never back at the title; " << run.dir;
-
-    auto steps = run.AutoplaySteps();
-    EXPECT_EQ(std::count(steps.begin(), steps.end(), "stuck"), 0) << run.dir;
-    EXPECT_GE(std::count(steps.begin(), steps.end(), "tap exit"), 3) << "three stations; " << run.dir;
-    EXPECT_NE(std::find(steps.begin(), steps.end(), "done"), steps.end()) << run.dir;
+    ExpectPlayedThrough(run, "exp_meadow");
 
     // The finish line is heard once: m_Stop turns true once, the jingle starts once, the
     // victory show's three stars twinkle once each.

@@ -31,15 +31,7 @@ TEST_P(OceanWithEveryBus, PaddlesCrossesAndReachesTheFinishWithoutSinkingOrFalli
     const OceanCase c = GetParam();
     GameRun run("ocean-" + std::to_string(c.bus) + "-" + c.size);
     ASSERT_EQ(run.Run(Options(c)), 0) << run.command;
-    auto scenes = run.Scenes();
-    auto at = std::find(scenes.begin(), scenes.end(), "exp_ocean");
-    ASSERT_NE(at, scenes.end()) << run.dir;
-    EXPECT_NE(std::find(at, scenes.end(), "title"), scenes.end()) << "never back at the title; " << run.dir;
-
-    auto steps = run.AutoplaySteps();
-    EXPECT_EQ(std::count(steps.begin(), steps.end(), "stuck"), 0) << run.dir;
-    EXPECT_GE(std::count(steps.begin(), steps.end(), "tap exit"), 3) << "three stations; " << run.dir;
-    EXPECT_NE(std::find(steps.begin(), steps.end(), "done"), steps.end()) << run.dir;
+    ExpectPlayedThrough(run, "exp_ocean");
 
     // Afloat on the lagoon and out again; never down in the channel nor under the water.
     bool paddled = false;
