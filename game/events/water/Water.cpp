@@ -434,7 +434,12 @@ Rigidbody2D* Water::ListedBody(Collider2D& other, FloatingObject*& floating) {
 void Water::OnTriggerEnter2D(Collider2D& other) {
     FloatingObject* floating = nullptr;
     Rigidbody2D* body = ListedBody(other, floating);
-    if (!floating || !body) return;
+    if (!floating) return;
+    if (!body) {
+        // Nothing to hold up, but it still plops in.
+        if (!_IntoWaterAudio.empty() && _Type == Type::Interaction) Splashes::PlayOnce(entity(), _IntoWaterAudio, 1);
+        return;
+    }
     for (size_t i = 0; i < m_FloatingObjects.size(); ++i)
         if (m_FloatingObjects[i].get() == floating) {
             ++m_overlaps[i];  // the same body in a second of the water's colliders
