@@ -386,7 +386,9 @@ void Bus::CameraDistance() {
     if (m_BusState == BusState::Standing || m_BusState == BusState::AutoPilot || !m_Camera) return;
     Rigidbody2D* rb = body();
     if (!rb) return;
-    float d = std::clamp(std::abs(rb->velocity().x * 3), 10.f, 20.f);
+    // Close enough that the bus stays the star (about a quarter of a tablet's width at
+    // cruising speed), drawing back a little as it speeds up to show more of the road.
+    float d = std::clamp(10.f + std::abs(rb->velocity().x) * 0.35f, 10.f, 12.5f);
     Vec3 p = m_Camera->transform().localPosition();
     p.z = Lerp(p.z, -d, Time::fixedDeltaTime() * 0.25f);
     m_Camera->transform().localPosition(p);

@@ -20,6 +20,7 @@ void CameraFollow::Reflect(Fields& f) {
     f("_Target", _Target);
     f("_XOffset", _XOffset);
     f("_YOffset", _YOffset);
+    f("_OffsetDistance", _OffsetDistance);
     f("_isFollow", _isFollow);
     f.state("m_Limit", m_Limit);
 }
@@ -49,8 +50,15 @@ void CameraFollow::LateUpdate() {
     Vec3 cam = transform().position();
     Vec3 target = _Target->transform().position();
     float t = Time::time();
-    float x = Lerp(cam.x, target.x, std::min(t * _XSmooth, 1.f)) + _XOffset;
-    float y = Lerp(cam.y, target.y, std::min(t * _YSmooth, 1.f)) + _YOffset;
+    float xScale = 1, yScale = 1;
+    if (_OffsetDistance > 0) {
+        yScale = std::abs(cam.z) / _OffsetDistance;
+        xScale = yScale;
+        if (auto* c = GetComponent<Camera>(); c && _DefaultResolution.y > 0)
+            xScale *= c->aspect() / (_DefaultResolution.x / _DefaultResolution.y);
+    }
+    float x = Lerp(cam.x, target.x, std::min(t * _XSmooth, 1.f)) + _XOffset * xScale;
+    float y = Lerp(cam.y, target.y, std::min(t * _YSmooth, 1.f)) + _YOffset * yScale;
     if (m_Limit) {
         x = std::max(std::min(x, _MaxXAndY.x), _MinXAndY.x);
         y = std::max(std::min(y, _MaxXAndY.y), _MinXAndY.y);

@@ -17,6 +17,10 @@ public:
     Vec2 _MaxXAndY{}, _MinXAndY{};       // camera bounds; both zero: none
     Ref<Entity> _Target;                 // set by the expedition
     float _XOffset = 0, _YOffset = 0;
+    // The camera distance the offsets are authored for, on the authored screen shape: a camera
+    // pulled further back, or a wider screen, moves further, so the target keeps its place in
+    // the picture. 0: the offsets are plain units.
+    float _OffsetDistance = 0;
     bool _isFollow = true;
 
     // --- run-time state ---
