@@ -51,7 +51,8 @@ development; the game needs none of them.
   --step SECONDS          advance the clock by exactly this each frame, as fast as possible
   --quit-after SECONDS    quit cleanly once the unscaled clock passes this
   --input FILE            JSON lines of timed input: {"t":1.5,"type":"down","id":0,"x":512,"y":384}
-                          (types down, move, up, back; screen pixels, origin top-left)
+                          (types down, move, up, back; screen pixels, origin top-left);
+                          a file, of which the first 16 MB are read
   --trace FILE            JSON lines of what happened (scene, log, sound, analytics, open_url,
                           setting, android_call, watch, quit), each with "t" in unscaled seconds
   --screenshot T:PATH     save a PNG of the frame rendered at time T (repeatable)
