@@ -131,6 +131,9 @@ static void ApplyOverrides(Component& c) {
 namespace {
 constexpr int kMaxEntityDepth = 64;
 constexpr size_t kMaxTemplateDepth = 16;
+// Templates that each place a few of the next multiply: past this many entities made by
+// placements in one document, the rest are left out (said once).
+constexpr size_t kMaxPlacedEntities = 50000;
 constexpr const char* kScopeKey = "@scope";  // marks a reference written in a placing document
 
 int Depth(const Transform& t) {
@@ -207,6 +210,8 @@ private:
     std::vector<Placement> m_placements;
     std::vector<std::shared_ptr<const Document>> m_held;
     std::vector<std::string> m_stack;             // templates being expanded, outermost first
+    size_t m_placedEntities = 0;
+    bool m_saidTooMany = false;
 };
 
 Object* ScopeResolver::Resolve(const Value& v, RefField& r, std::string& problem) {
@@ -271,6 +276,7 @@ Entity* Builder::MakeEntity(Scope& s, const Value& ed, const std::string& label)
     Entity* e = Scene::Get().CreateEntity(name, nullptr);
     e->SetActive(false);
     created.emplace_back(Ref<Entity>(*e), !ed.Find("active") || ed.Find("active")->AsBool());
+    if (!m_stack.empty()) ++m_placedEntities;
     if (const Value* t = ed.Find("tag"); t && t->IsString()) e->tag = t->AsString();
     if (const Value* l = ed.Find("layer")) {
         if (l->IsInt()) {
@@ -328,6 +334,13 @@ Entity* Builder::Place(Scope& s, const Value& ed, const std::string& label) {
         std::string chain;
         for (const std::string& t : m_stack) chain += t + " -> ";
         Fail(label + ": field 'template' makes a cycle (" + chain + path + "); left out");
+        return nullptr;
+    }
+    if (m_placedEntities >= kMaxPlacedEntities) {
+        if (!m_saidTooMany)
+            Fail(label + ": field 'template': placements have made " + std::to_string(kMaxPlacedEntities) +
+                 " entities already; this one and any further are left out");
+        m_saidTooMany = true;
         return nullptr;
     }
     if (m_stack.size() >= kMaxTemplateDepth) {

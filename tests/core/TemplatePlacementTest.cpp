@@ -186,6 +186,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "refers to a path 'survivor/Sign' that leads nowhere", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TemplatePlacement, TemplatesThatMultiplyStopAtALimitWithOneLine) {
+    EngineHarness h;
+    Templates t;
+    // Each level places ten of the next: a million entities if nothing stopped it.
+    std::string ten;
+    for (int i = 0; i < 10; ++i) ten += std::string(i ? "," : "") + R"({"template":"Kit/L%"})";
+    for (int level = 1; level <= 6; ++level) {
+        std::string entries = ten;
+        for (size_t at; (at = entries.find('%')) != std::string::npos;) entries.replace(at, 1, std::to_string(level + 1));
+        t.Add("Kit/L" + std::to_string(level), level == 6 ? R"({"entities":[{"name":"leaf"}]})"
+                                                           : R"({"entities":[)" + entries + "]}");
+    }
+    h.Spawn(R"({"entities":[{"template":"Kit/L1","name":"Tree"},{"name":"survivor"}]})");
+    EXPECT_EQ(h.CountLog(LogLevel::Error), 1);
+    EXPECT_TRUE(h.LogContains("this one and any further are left out"));
+    EXPECT_NE(Scene::Get().Find("survivor"), nullptr);
+    EXPECT_LT(Scene::Get().entityCount(), 60000u);
+}
+
 TEST(TemplatePlacement, ACopyOfAnInstanceIsAPlainCopy) {
     EngineHarness h;
     Templates t;
