@@ -179,11 +179,13 @@ test('the demo player drives the meadow to its end and home', { timeout: 1500000
   const victory = await waitFor((l) => l.event === 'autoplay' && l.step === 'see' && l.place === 'victory', 1200);
   await waitFor((l) => scene('title')(l) && l.t > victory.t, 60);
   await context.close();
-  // The same run on the desktop build, for the game's own work a frame in the meadow.
+  // The same run on the desktop build, drawing through OpenGL into SDL's off-screen window as
+  // the page draws through WebGL, for the game's own work a frame in the meadow.
   const desktopTrace = join(scratch, 'meadow.jsonl');
-  execFileSync(game, ['--headless', '--step', '0.0166667', '--seed', '5', '--autoplay', '--autoplay-bus', '2',
+  execFileSync(game, ['--step', '0.0166667', '--seed', '5', '--autoplay', '--autoplay-bus', '2', '--size', '640x480',
                       '--autoplay-exp', 'exp_meadow', '--frame-stats', '--quit-after', '200', '--trace', desktopTrace,
-                      '--prefs', join(scratch, 'meadow-prefs')], { stdio: 'ignore', env: { ...process.env, ALSOFT_DRIVERS: 'null' } });
+                      '--prefs', join(scratch, 'meadow-prefs')],
+               { stdio: 'ignore', env: { ...process.env, ALSOFT_DRIVERS: 'null', SDL_VIDEODRIVER: 'offscreen' } });
   const meadow = (lines) => lines.find((l) => l.event === 'frame_stats' && l.scene === 'exp_meadow');
   const web = meadow(trace);
   const desk = meadow(readFileSync(desktopTrace, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)));
