@@ -135,7 +135,7 @@ private:
 
   // Strings anywhere in data that have the shape of an asset path.
   void ShapedStrings(const json& j, const std::string& where) {
-    if (j.is_string()) return ShapedName(j.get<std::string>(), where, false);
+    if (j.is_string()) return ShapedName(j.get<std::string>(), At(where, j.get<std::string>()), false);
     if (j.is_array() || j.is_object())
       for (const auto& v : j) ShapedStrings(v, where);
   }
@@ -153,7 +153,7 @@ private:
     if (!events.is_array()) return;
     for (const auto& e : events)
       if (e.is_array() && e.size() >= 3 && e[1] == "AE_PlayAudio" && e[2].is_string())
-        Add({"clip", e[2].get<std::string>(), where, "", false});
+        Add({"clip", e[2].get<std::string>(), At(where, e[2].get<std::string>()), "", false});
   }
 
   void ReadAnimations() {
@@ -163,7 +163,7 @@ private:
       const std::string name = "Animations/" + Stem(f);
       assets_["animfile"].insert(name);
       json j;
-      if (!Parse(rel, j)) continue;
+      if (!Parse(rel, j, text_)) continue;
       const std::string where = rel.generic_string();
       AnimFile& a = files_[name];
       ShapedStrings(j, where);
@@ -171,16 +171,18 @@ private:
         a.controller = true;
         for (const auto& [state, body] : j["states"].items()) {
           a.states.insert(state);
-          if (body.contains("next") && body["next"].is_string()) Add({"state", body["next"], where, name, false});
+          if (body.contains("next") && body["next"].is_string())
+            Add({"state", body["next"], At(where, body["next"].get<std::string>()), name, false});
           if (body.contains("events")) Events(body["events"], where);
         }
-        if (j.contains("default") && j["default"].is_string()) Add({"state", j["default"], where, name, false});
+        if (j.contains("default") && j["default"].is_string())
+          Add({"state", j["default"], At(where, j["default"].get<std::string>()), name, false});
       }
       if (j.contains("import") && j["import"].is_array())
         for (const auto& i : j["import"])
           if (i.is_string()) {
             a.imports.push_back(i.get<std::string>());
-            Add({"animfile", i.get<std::string>(), where, "", false});
+            Add({"animfile", i.get<std::string>(), At(where, i.get<std::string>()), "", false});
           }
       if (j.contains("animations") && j["animations"].is_object())
         for (const auto& [anim, body] : j["animations"].items()) {
@@ -234,16 +236,16 @@ private:
         // A placed template is named by its whole path.
         if (e.contains("template") && e["template"].is_string()) {
           const std::string name = e["template"].get<std::string>();
-          Add({"template", name, At(where, name) + " (" + entity + ") template", "", false});
+          Add({"template", name, At(where, name) + " entity '" + entity + "', field 'template'", "", false});
         }
         if (e.contains("layer") && e["layer"].is_string()) {
           const std::string name = e["layer"].get<std::string>();
-          Add({"layer", name, At(where, name) + " (" + entity + ") layer", "", false});
+          Add({"layer", name, At(where, name) + " entity '" + entity + "', field 'layer'", "", false});
         }
         if (!e.contains("components") || !e["components"].is_array()) continue;
         for (const auto& c : e["components"]) {
           if (!c.is_object()) continue;
-          Component(c, where, " (" + entity + ")");
+          Component(c, where, " entity '" + entity + "'");
         }
       }
     }
@@ -270,7 +272,6 @@ private:
   }
 
   void Component(const json& c, const std::string& file, const std::string& entity) {
-    const std::string where = file + entity;
     const std::string type = c.value("type", std::string());
     std::string skeleton;
     if (type == "SkeletonAnimation" && c.contains("skeletonData") && c["skeletonData"].is_string())
@@ -280,13 +281,13 @@ private:
       std::string atlas = c["atlas"].get<std::string>();
       if (StartsWith(atlas, "Atlases/")) atlas = atlas.substr(8);
       const std::string sprite = c["spriteName"].get<std::string>();
-      Add({"sprite", atlas + "/" + sprite, At(file, sprite) + entity + " spriteName", "", false});
+      Add({"sprite", atlas + "/" + sprite, At(file, sprite) + entity + ", field 'spriteName'", "", false});
     }
     for (const auto& [family, rules] : manifest_.fields)
       for (const Manifest::FieldRule& rule : rules)
         if (c.contains(rule.field)) {
           const bool scoped = family == "animation" && !skeleton.empty();
-          FieldValues(family, c[rule.field], file, entity + " " + rule.field, scoped ? skeleton : "", rule.folder);
+          FieldValues(family, c[rule.field], file, entity + ", field '" + rule.field + "'", scoped ? skeleton : "", rule.folder);
         }
   }
 
