@@ -1,6 +1,7 @@
 #include "game/driving/JiaSu.h"
 
 #include "engine/physics/Collider2D.h"
+#include "engine/tween/TweenRotation.h"
 #include "game/common/TagName.h"
 #include "game/core/App.h"
 #include "game/core/MgrTool.h"
@@ -9,6 +10,23 @@
 namespace sr {
 
 SR_COMPONENT(JiaSu);
+
+void JiaSu::Reflect(Fields& f) {
+    f("_Bar", _Bar);
+    f("_OpenAngle", _OpenAngle);
+    f.state("m_ClosedRotation", m_ClosedRotation);
+}
+
+void JiaSu::Start() {
+    if (_Bar) m_ClosedRotation = _Bar->transform().localEulerAngles();
+}
+
+void JiaSu::Swing(bool open) {
+    if (!_Bar) return;
+    // Up quickly, ahead of the bus; down gently behind it.
+    const Vec3 to = open ? Vec3{m_ClosedRotation.x, m_ClosedRotation.y, _OpenAngle} : m_ClosedRotation;
+    TweenRotation::Begin(*_Bar, open ? 0.3f : 0.6f, to)->method = UITweener::Method::EaseOut;
+}
 
 namespace {
 bool BoundsMeet(const Collider2D& a, const Collider2D& b) {
@@ -39,6 +57,7 @@ void JiaSu::OnTriggerEnter2D(Collider2D& other) {
     Ref<Bus> bus = other.entity().GetComponent<Bus>();
     if (barrier) barrier->SetTrigger(true);
     if (own) own->enabled(false);
+    Swing(true);
     CloseWhenClear(barrier, own, bus, 5);
 }
 
@@ -52,6 +71,7 @@ void JiaSu::CloseWhenClear(Ref<Collider2D> barrier, Ref<Collider2D> own, Ref<Bus
         }
         if (barrier) barrier->SetTrigger(false);
         if (own) own->enabled(true);
+        self->Swing(false);
     });
 }
 
