@@ -5,8 +5,14 @@
 // idle waves on) with the camera 1000 units off; "per_step_ns" is the step's cost, and the
 // 400-node run reports "ratio" to the 40-node one (target: 1.2 or less).
 // BM_WaterNear/<nodes>: the same with the camera over the middle, for scale: every node
-// within `_MaxActiveNodes` / 2 columns simulates and is written to the mesh.
+// within `_MaxActiveNodes` / 2 columns simulates and is written to the mesh; with
+// "allocs_per_step", the heap allocations of a warm step (target: none).
+// BM_SeasideFrameAllocs: whole headless frames of "exp_ocean" with the bus standing by the ford
+// and the windmill (idle waves, turning sails, the parallax, the passengers): "allocs_per_frame"
+// once warm (target: none; the meadow's frames, with no water or bridges, make the same few).
 #include <benchmark/benchmark.h>
+
+#include "CountingNew.h"
 
 #include <chrono>
 #include <string>
@@ -22,6 +28,7 @@ namespace sr::bench {
 namespace {
 using Clock = std::chrono::steady_clock;
 double g_away40 = 0;
+double g_lastAllocsPerStep = 0;
 
 double StepNs(int nodes, float cameraX) {
     EngineHarness h;
@@ -36,6 +43,10 @@ double StepNs(int nodes, float cameraX) {
     Camera::main()->transform().position({cameraX, 0, -10});
     Water* water = Scene::Get().Find("Sea")->GetComponent<Water>();
     h.Frames(3);
+    for (int i = 0; i < 100; ++i) water->FixedUpdate();  // warm
+    const uint64_t before = g_allocations.load();
+    for (int i = 0; i < 1000; ++i) water->FixedUpdate();
+    g_lastAllocsPerStep = double(g_allocations.load() - before) / 1000;
     const int steps = 20000;
     double best = 1e30;
     for (int round = 0; round < 5; ++round) {
@@ -64,8 +75,28 @@ void BM_WaterNear(benchmark::State& state) {
     double ns = 0;
     for (auto _ : state) ns = StepNs(nodes, 0);
     state.counters["per_step_ns"] = ns;
+    state.counters["allocs_per_step"] = g_lastAllocsPerStep;
     App::ResetForTests();
 }
 BENCHMARK(BM_WaterNear)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SeasideFrameAllocs(benchmark::State& state) {
+    App::ResetForTests();
+    double perFrame = 0;
+    for (auto _ : state) {
+        EngineOptions o = EngineHarness::Defaults();
+        o.sets = {{"Mgr_Exp._BusInitPos", "[[140,1.7,0],[140,1.7,0],[140,1.7,0],[140,1.7,0],[140,1.7,0],[140,1.7,0]]"}};
+        EngineHarness h(o);
+        Scene::Get().LoadScene("exp_ocean");
+        h.Seconds(4);  // loaded, the bus on its wheels, every picture seen once
+        const int frames = 600;
+        const uint64_t before = g_allocations.load();
+        h.Frames(frames);
+        perFrame = double(g_allocations.load() - before) / frames;
+    }
+    state.counters["allocs_per_frame"] = perFrame;
+    App::ResetForTests();
+}
+BENCHMARK(BM_SeasideFrameAllocs)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace sr::bench
