@@ -154,25 +154,28 @@ TEST_F(Seafront, ABusThatStopsOnTheCrumblingBridgeDropsIntoTheDitchAndDrivesOut)
 
 // --- stones ---
 
-class StoneSeeds : public Seafront, public ::testing::WithParamInterface<int> {};
-
-TEST_P(StoneSeeds, TheBusAlwaysGetsPastTheStoneWhetherOrNotItBreaks) {
-    StartAt(GetParam() % 6, 70);
-    Random::Seed(uint64_t(GetParam()));
-    auto* stone = Place<StoneSwith>("Road/stone_switch", {80, 0, 0});
-    ASSERT_NE(stone, nullptr);
-    Ref<Entity> rock = stone->_Stones;
-    DriveTo(90, 12);
-    EXPECT_GT(X(), 90);
-    bool broke = !rock->activeSelf();
-    EXPECT_EQ(Heard("rock_crack") > 0, broke);
-    EXPECT_EQ(stone->m_Collider2D->enabled(), !broke);
-    if (broke) {
-        EXPECT_TRUE(stone->_Gan->isTrigger);
+TEST_F(Seafront, TheBusAlwaysGetsPastTheStoneWhetherOrNotItBreaks) {
+    int broken = 0, whole = 0;
+    for (int seed = 1; seed <= 10; ++seed) {
+        StartAt(seed % 6, 70);
+        Random::Seed(uint64_t(seed));
+        auto* stone = Place<StoneSwith>("Road/stone_switch", {80, 0, 0});
+        ASSERT_NE(stone, nullptr);
+        Ref<Entity> rock = stone->_Stones;
+        DriveTo(90, 12);
+        EXPECT_GT(X(), 90) << "seed " << seed;
+        bool broke = !rock->activeSelf();
+        (broke ? broken : whole)++;
+        EXPECT_EQ(Heard("rock_crack") > 0, broke) << "seed " << seed;
+        EXPECT_EQ(stone->m_Collider2D->enabled(), !broke) << "seed " << seed;
+        if (broke) {
+            EXPECT_TRUE(stone->_Gan->isTrigger);
+        }
     }
+    // A coin toss at the front wheel: both happen.
+    EXPECT_GT(broken, 0);
+    EXPECT_GT(whole, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Bridges, StoneSeeds, ::testing::Range(1, 9));
 
 TEST_F(Seafront, AStoneHitWhileReversingNeverBreaks) {
     StartAt(3, 82.5f);
