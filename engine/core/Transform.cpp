@@ -10,6 +10,7 @@ namespace sr {
 void Transform::Invalidate() {
     m_dirty = true;
     ++m_version;
+    m_changeWatch.Changed();
     for (Transform* c : m_children) c->Invalidate();
 }
 

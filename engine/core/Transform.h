@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ChangeWatch.h"
 #include "engine/core/Math.h"
 
 namespace sr {
@@ -64,6 +65,8 @@ public:
 
     // Bumped on every change of this or any parent's pose: renderers and bodies compare it.
     uint64_t version() const;
+    // Tells its watchers of the next such change.
+    ChangeWatch& changeWatch() const { return m_changeWatch; }
 
 private:
     friend class Scene;
@@ -77,6 +80,7 @@ private:
     mutable Mat4 m_world;
     mutable bool m_dirty = true;
     mutable uint64_t m_version = 1;
+    mutable ChangeWatch m_changeWatch;
 };
 
 }  // namespace sr

@@ -10,7 +10,10 @@ uint64_t Mesh::NextVersion() {
     return ++counter;
 }
 
-void Mesh::MarkChanged() { m_version = NextVersion(); }
+void Mesh::MarkChanged() {
+    m_version = NextVersion();
+    m_changeWatch.Changed();
+}
 
 void Mesh::Clear() {
     vertices.clear();

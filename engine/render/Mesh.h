@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ChangeWatch.h"
 #include "engine/core/Math.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Texture.h"
@@ -26,6 +27,8 @@ public:
     void Clear();
     void MarkChanged();
     uint64_t version() const { return m_version; }
+    // Tells its watchers of the next MarkChanged.
+    ChangeWatch& changeWatch() const { return m_changeWatch; }
 
     // Local bounds, recomputed when the version changes.
     const Bounds& bounds() const;
@@ -37,6 +40,7 @@ private:
     static uint64_t NextVersion();
     mutable uint64_t m_boundsVersion = 0;
     mutable Bounds m_bounds;
+    mutable ChangeWatch m_changeWatch;
 };
 
 }  // namespace sr

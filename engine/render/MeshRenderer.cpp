@@ -44,6 +44,14 @@ bool MeshRenderer::GetBoundsKey(BoundsKey& key) const {
     return true;
 }
 
+bool MeshRenderer::IndexBox(Bounds& box, std::vector<ObjectId>& notices) const {
+    Mesh* mesh = ActiveMesh();
+    if (!mesh) return false;
+    mesh->changeWatch().Add(Id(), notices);
+    box = worldBounds();
+    return true;
+}
+
 Bounds MeshRenderer::bounds() const {
     Bounds out;
     Mesh* mesh = ActiveMesh();

@@ -30,6 +30,8 @@ public:
 
 protected:
     bool GetBoundsKey(BoundsKey& key) const override;
+    // Its mesh is watched; a filter given another mesh is noticed when a view may see it.
+    bool IndexBox(Bounds& box, std::vector<ObjectId>& notices) const override;
 
 private:
     Mesh* ActiveMesh() const;

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/RenderIndex.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/window/Window.h"
@@ -123,8 +124,14 @@ RenderSystem* RenderSystem::Get() { return g_system; }
 
 const std::vector<Renderer*>& RenderSystem::renderers() { return g_renderers.compacted(); }
 const std::vector<Camera*>& RenderSystem::cameras() { return g_cameras.compacted(); }
-void RenderSystem::Register(Renderer& r) { g_renderers.Add(r); }
-void RenderSystem::Unregister(Renderer& r) { g_renderers.Remove(r); }
+void RenderSystem::Register(Renderer& r) {
+    g_renderers.Add(r);
+    RenderIndex::Get().Add(r);
+}
+void RenderSystem::Unregister(Renderer& r) {
+    RenderIndex::Get().Remove(r);
+    g_renderers.Remove(r);
+}
 void RenderSystem::Register(Camera& c) { g_cameras.Add(c); }
 void RenderSystem::Unregister(Camera& c) { g_cameras.Remove(c); }
 
@@ -178,8 +185,13 @@ struct View {
 struct VisibilityPass {
     std::vector<Camera*> cameras;
     std::vector<View> views, lastViews;
+    std::vector<Camera::Frustum> frusta;
+    std::vector<Renderer*> gathered;
+    std::vector<size_t> order;
     bool running = false;
 };
+// Bumped whenever the views differ from the last pass's: a renderer's memo holds for one.
+uint64_t g_viewsGeneration = 1;
 }  // namespace
 
 void RenderSystem::UpdateVisibility() {
@@ -190,24 +202,37 @@ void RenderSystem::UpdateVisibility() {
     p.running = true;
     Camera::allCameras(p.cameras);
     p.views.clear();
-    for (Camera* c : p.cameras) p.views.push_back({c->frustum(), c->cullingMask});
+    p.frusta.clear();
+    for (Camera* c : p.cameras) {
+        p.views.push_back({c->frustum(), c->cullingMask});
+        p.frusta.push_back(p.views.back().frustum);
+    }
     // When no camera changed, a renderer whose box and layer did not change is seen as before.
-    const bool sameViews = p.views == p.lastViews;
-    // Handlers may create or destroy renderers: the ones there now are visited (a destroyed
-    // one reads as a hole), the ones made meanwhile wait for the next pass.
+    if (!(p.views == p.lastViews)) ++g_viewsGeneration;
+    // Only what a view may see, or what is awake or was seen, is visited: a renderer filed
+    // away from every view stays unseen without being asked. They are visited in the order
+    // they were made, as every renderer once was, so handlers run in the same order.
+    RenderIndex& index = RenderIndex::Get();
+    index.TakeNotices();
     g_renderers.compacted();
+    p.gathered.clear();
+    index.Gather(p.frusta, p.gathered);
+    p.order.clear();
+    for (Renderer* r : p.gathered) p.order.push_back(r->registryIndex);
+    std::sort(p.order.begin(), p.order.end());
+    // Handlers may create or destroy renderers: the ones gathered are visited (a destroyed
+    // one reads as a hole), the ones made meanwhile wait for the next pass.
     SlotList<Renderer, &Renderer::registryIndex>::Walk walk(g_renderers);
     const std::vector<Renderer*>& all = g_renderers.items();
-    const size_t n = all.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i : p.order) {
         Renderer* r = all[i];
         if (!r || r->destroyed() || r->entity().destroying()) continue;
         bool seen = false;
         Renderer::VisibilityMemo& memo = r->visibilityMemo;
+        const Bounds& b = r->worldBounds();
         if (Drawable(*r)) {
-            const Bounds& b = r->worldBounds();
             const int layer = r->entity().layer;
-            if (sameViews && memo.valid && memo.layer == layer && memo.bounds.min == b.min && memo.bounds.max == b.max) {
+            if (memo.generation == g_viewsGeneration && memo.layer == layer && memo.bounds.min == b.min && memo.bounds.max == b.max) {
                 seen = r->isVisible();
             } else {
                 for (const View& v : p.views)
@@ -217,11 +242,13 @@ void RenderSystem::UpdateVisibility() {
                     }
                 memo.bounds = b;
                 memo.layer = layer;
-                memo.valid = true;
+                memo.generation = g_viewsGeneration;
             }
         } else {
-            memo.valid = false;
+            memo.generation = 0;
         }
+        index.Settle(*r, b);
+        index.Seen(*r, seen);
         r->SetVisible(seen);
     }
     p.lastViews.swap(p.views);
@@ -240,9 +267,18 @@ void RenderSystem::BuildFrame(DrawList& out, int screenW, int screenH) {
         int layer;
     };
     thread_local std::vector<Item> items;
+    thread_local std::vector<Camera::Frustum> frusta;
+    thread_local std::vector<Renderer*> gathered;
     items.clear();
-    for (Renderer* r : g_renderers.compacted()) {
-        if (!r || !Drawable(*r)) continue;
+    frusta.clear();
+    gathered.clear();
+    for (Camera* cam : cams) frusta.push_back(cam->frustum());
+    RenderIndex& index = RenderIndex::Get();
+    index.TakeNotices();
+    g_renderers.compacted();
+    index.Gather(frusta, gathered);
+    for (Renderer* r : gathered) {
+        if (!Drawable(*r)) continue;
         const Bounds& b = r->worldBounds();
         if (b.empty()) continue;
         items.push_back({r, b, r->entity().layer});

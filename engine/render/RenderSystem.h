@@ -1,9 +1,11 @@
 #pragma once
 // RenderSystem: the engine system that owns the window and draws the frame.
 //
-//   AfterLateUpdate   visibility: every renderer's bounds against every camera, each frame
+//   AfterLateUpdate   visibility: the renderers a camera may see (RenderIndex) tested against
+//                     every camera, each frame
 //   Render(capture)   build the frame (cull, sort, project, batch into a DrawList) and draw it;
-//                     headless runs do this only when a screenshot is due
+//                     headless runs draw only when a screenshot is due, and build the draw list
+//                     when frames are measured
 //
 // The registries of renderers and cameras are process-wide, so components work in tests
 // without a window; BuildFrame and UpdateVisibility need no device at all.

@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scratch.h"
+#include "engine/render/RenderIndex.h"
 #include "engine/render/RenderSystem.h"
 
 namespace sr {
@@ -76,5 +77,7 @@ void Renderer::Reflect(Fields& f) {
 }
 
 void Renderer::Awake() { RenderSystem::Register(*this); }
+
+void Renderer::BoxChanged() { RenderIndex::Get().Wake(*this); }
 
 }  // namespace sr

@@ -1,13 +1,16 @@
 #pragma once
 // Renderer: what every drawn component has in common. Drawn by sorting layer, then order in
 // layer, then distance from the camera (far first). Its world bounds are tested against the
-// cameras every frame; when the result changes, OnBecameVisible / OnBecameInvisible reach every
-// component of its entity, exactly once per change. A renderer counts as seen only while it is
-// enabled and its entity active; switching it off while seen reports it invisible once.
+// cameras every frame it may be seen (RenderIndex keeps one that stands still out of the way
+// until a view nears it or it changes); when the result changes, OnBecameVisible /
+// OnBecameInvisible reach every component of its entity, exactly once per change. A renderer
+// counts as seen only while it is enabled and its entity active; switching it off while seen
+// reports it invisible once.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -54,13 +57,24 @@ public:
     // Render system use.
     void SetVisible(bool visible);  // raises the hooks on a change
     size_t registryIndex = SIZE_MAX;
+    size_t awakeSlot = SIZE_MAX, seenSlot = SIZE_MAX;  // RenderIndex's lists
+    struct IndexPlace {
+        int32_t cell = -1;         // the cell it is filed in; -1: not filed
+        uint32_t slot = 0;         // its place in that cell or the wide list
+        bool filed = false, wide = false;
+        uint32_t stillFrames = 0;  // passes it has been found unchanged in, while awake
+        uint64_t lastTransform = 0;
+        Bounds lastBox;
+        uint64_t stamp = 0;        // the last gathering it was taken into
+    } indexPlace;
     mutable int cachedLayer = 0;
     mutable uint64_t cachedLayerVersion = 0;
-    // What the last visibility test saw: with the same box, layer and views it is not redone.
+    // What the last visibility test saw: with the same box, layer and views (their generation,
+    // 0: none) it is not redone.
     struct VisibilityMemo {
         Bounds bounds;
         int layer = 0;
-        bool valid = false;
+        uint64_t generation = 0;
     } visibilityMemo;
 
 protected:
@@ -72,8 +86,18 @@ protected:
         bool operator==(const BoundsKey&) const = default;
     };
     virtual bool GetBoundsKey(BoundsKey& /*key*/) const { return false; }
+    // For the render index, which stops asking a renderer that has stood still until it hears
+    // of a change: a world box holding whatever it may draw until its transform changes or it
+    // calls BoxChanged. Whatever else its box follows it watches, adding its id and `notices`
+    // (ChangeWatch). A class whose box follows things that cannot be watched keeps the default
+    // (false) and is asked every frame. Its flips, colour, layer or being switched on or off
+    // need no notice: the box holds them, or they are checked whenever a view may see it.
+    virtual bool IndexBox(Bounds& /*box*/, std::vector<ObjectId>& /*notices*/) const { return false; }
+    // The box may have changed in a way IndexBox's watches do not tell.
+    void BoxChanged();
 
 private:
+    friend class RenderIndex;
     bool m_visible = false;
     mutable Bounds m_bounds;
     mutable BoundsKey m_boundsKey;

@@ -1,5 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Entity.h"
 #include "engine/core/Fields.h"
 #include "engine/render/Atlas.h"
@@ -14,6 +17,7 @@ void SpriteRenderer::Reflect(Fields& f) {
     f("sprite", m_spriteName);
     // Any visitor may have written the name; the next use looks it up again.
     m_nameChanged = true;
+    BoxChanged();
     f("flipX", flipX);
     f("flipY", flipY);
 }
@@ -27,6 +31,7 @@ void SpriteRenderer::SetSprite(std::string_view fullName) {
     m_spriteName = std::string(fullName);
     m_nameChanged = true;
     Resolve();
+    BoxChanged();
 }
 
 void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite) {
@@ -40,6 +45,7 @@ void SpriteRenderer::SetSprite(std::shared_ptr<const Sprite> sprite) {
         m_spriteName = fromAtlas ? m_sprite->name : Atlas::RegisterRuntimeSprite(m_sprite);
     }
     m_nameChanged = false;
+    BoxChanged();
 }
 
 // Data may change the name after construction; the sprite follows the name on first use. A
@@ -69,6 +75,19 @@ bool SpriteRenderer::GetBoundsKey(BoundsKey& key) const {
     const_cast<SpriteRenderer*>(this)->Resolve();
     // Atlas sprites never change once made: the one shown and the flips say it all.
     key = {uint64_t(reinterpret_cast<uintptr_t>(m_sprite.get())), uint64_t(flipX) | uint64_t(flipY) << 1};
+    return true;
+}
+
+// Both flips at once: a flip, which tells nobody, stays inside.
+bool SpriteRenderer::IndexBox(Bounds& box, std::vector<ObjectId>&) const {
+    const_cast<SpriteRenderer*>(this)->Resolve();
+    if (!m_sprite) return false;
+    Vec3 c[4];
+    Corners(*m_sprite, false, false, c);
+    const float x = std::max(std::fabs(c[0].x), std::fabs(c[2].x)), y = std::max(std::fabs(c[0].y), std::fabs(c[1].y));
+    MappedBounds mapped(transform().localToWorldMatrix());
+    for (Vec3 p : {Vec3{-x, -y, 0}, Vec3{-x, y, 0}, Vec3{x, y, 0}, Vec3{x, -y, 0}}) mapped.Add(p);
+    box = mapped.Result();
     return true;
 }
 

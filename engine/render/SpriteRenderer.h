@@ -27,6 +27,7 @@ public:
 
 protected:
     bool GetBoundsKey(BoundsKey& key) const override;
+    bool IndexBox(Bounds& box, std::vector<ObjectId>& notices) const override;
 
 private:
     std::string m_spriteName;
