@@ -199,6 +199,7 @@ private:
         ++m_errors;
     }
     Entity* MakeEntity(Scope& s, const Value& ed, const std::string& label);
+    void CheckEntityKeys(const Value& ed, const std::string& label);
     Entity* Place(Scope& s, const Value& ed, const std::string& label);
     bool PatchOverride(Scope& placer, Entity& root, size_t pendingFrom, const std::string& key, const Value& value,
                        std::string& problem);
@@ -271,11 +272,45 @@ Entity* Builder::FindPath(Scope& s, std::string_view path, std::string& problem)
     return e;
 }
 
+// A misspelt key or a value of the wrong kind would otherwise leave its default in silence
+// (a root for a lost "parent", a name "Entity"): each is a line, and the entity loads.
+void Builder::CheckEntityKeys(const Value& ed, const std::string& label) {
+    static const char* const kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "parent"};
+    for (const auto& m : ed.AsMembers()) {
+        const bool known = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return m.key == k; }) !=
+                           std::end(kKeys);
+        const Value& v = m.value;
+        if (!known) Fail(label + ": unknown field '" + m.key + "'");
+        else if ((m.key == "name" || m.key == "tag") && !v.IsString())
+            Fail(label + ": field '" + m.key + "' expects a string, got " + Value::KindName(v.kind()));
+        else if (m.key == "active" && !v.IsBool())
+            Fail(label + ": field 'active' expects a boolean, got " + Value::KindName(v.kind()));
+        else if ((m.key == "id" && !v.IsInt()) || (m.key == "layer" && !v.IsInt() && !v.IsString()))
+            Fail(label + ": field '" + m.key + "' expects " + (m.key == "id" ? "an integer" : "a layer name") + ", got " +
+                 Value::KindName(v.kind()));
+        else if (m.key == "components" && !v.IsArray())
+            Fail(label + ": field 'components' expects an array, got " + Value::KindName(v.kind()));
+        else if (m.key == "transform" && !v.IsObject())
+            Fail(label + ": field 'transform' expects an object, got " + Value::KindName(v.kind()));
+        else if (m.key == "transform")
+            for (const auto& t : v.AsMembers()) {
+                const bool vec = t.value.IsArray() && t.value.Size() >= 2 && t.value.Size() <= 3 &&
+                                 std::all_of(t.value.AsArray().begin(), t.value.AsArray().end(),
+                                             [](const Value& n) { return n.IsNumber(); });
+                if (t.key != "position" && t.key != "rotation" && t.key != "scale")
+                    Fail(label + ": unknown field 'transform." + t.key + "'");
+                else if (!vec)
+                    Fail(label + ": field 'transform." + t.key + "' expects 2 or 3 numbers");
+            }
+    }
+}
+
 Entity* Builder::MakeEntity(Scope& s, const Value& ed, const std::string& label) {
     std::string name = ed.Find("name") && ed.Find("name")->IsString() ? ed.Find("name")->AsString() : "Entity";
     Entity* e = Scene::Get().CreateEntity(name, nullptr);
     e->SetActive(false);
-    created.emplace_back(Ref<Entity>(*e), !ed.Find("active") || ed.Find("active")->AsBool());
+    const Value* active = ed.Find("active");
+    created.emplace_back(Ref<Entity>(*e), !active || !active->IsBool() || active->AsBool());
     if (!m_stack.empty()) ++m_placedEntities;
     if (const Value* t = ed.Find("tag"); t && t->IsString()) e->tag = t->AsString();
     if (const Value* l = ed.Find("layer")) {
@@ -293,6 +328,7 @@ Entity* Builder::MakeEntity(Scope& s, const Value& ed, const std::string& label)
         e->transform().localEulerAngles(ReadVec3(t->Find("rotation"), {}));
         e->transform().localScale(ReadVec3(t->Find("scale"), {1, 1, 1}));
     }
+    CheckEntityKeys(ed, label);
     if (const Value* cl = ed.Find("components"); cl && cl->IsArray()) {
         for (const Value& cd : cl->AsArray()) {
             const Value* type = cd.Find("type");

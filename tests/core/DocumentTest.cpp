@@ -95,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"entities":[{"id":1,"name":"survivor","components":[{"type":"Probe","counter":3}]}]})",
                    "field 'counter' is run-time state"},
         LoaderCase{"BadParent", R"({"entities":[{"id":1,"name":"survivor","parent":7}]})",
-                   "parent id 7 does not exist"}),
+                   "parent id 7 does not exist"},
+        LoaderCase{"MisspeltKey", R"({"entities":[{"id":1,"name":"survivor","parnet":7}]})",
+                   "entity 'survivor': unknown field 'parnet'"},
+        LoaderCase{"WrongKindOfFlag", R"({"entities":[{"id":1,"name":"survivor","active":"yes"}]})",
+                   "entity 'survivor': field 'active' expects a boolean, got string"},
+        LoaderCase{"ShortPosition", R"({"entities":[{"id":1,"name":"survivor","transform":{"position":[1]}}]})",
+                   "field 'transform.position' expects 2 or 3 numbers"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Documents, MalformedJsonIsAClearErrorWithThePosition) {
