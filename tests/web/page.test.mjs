@@ -66,10 +66,13 @@ async function openGame(context, query, { width = 1024, height = 768 } = {}) {
     const seen = trace.find(match);
     if (seen) return Promise.resolve(seen);
     return new Promise((ok, fail) => {
-      const w = { match, ok };
+      // A timer left running would keep the test process alive long after the last test.
+      const timer = setTimeout(() => {
+        waiters.splice(waiters.indexOf(w), 1);
+        fail(new Error(`not seen within ${seconds} s; last lines: ` + JSON.stringify(trace.slice(-8))));
+      }, seconds * 1000);
+      const w = { match, ok: (line) => { clearTimeout(timer); ok(line); } };
       waiters.push(w);
-      setTimeout(() => fail(new Error(`not seen within ${seconds} s; last lines: ` +
-        JSON.stringify(trace.slice(-8)))), seconds * 1000);
     });
   };
   return { page, trace, waitFor, started };
