@@ -69,50 +69,75 @@ AudioClip::~AudioClip() {
 std::shared_ptr<AudioClip> DecodeVorbisClip(const std::string& file, std::string name);  // VorbisClip.cpp
 #endif
 
-std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, std::string name) {
-    if (name.empty()) name = BaseName(file);
-#ifdef __EMSCRIPTEN__
-    return DecodeVorbisClip(file, std::move(name));
-#else
+namespace {
+// What a decode gives: samples, or why there are none. Logs nothing, so it may run on a worker.
+struct Decoded {
+    int channels = 0, frequency = 0;
+    std::vector<int16_t> pcm;
+    std::string error;  // empty: decoded
+};
+
+Decoded Decode(const std::string& file) {
+    Decoded out;
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) {
-        Log::Error("AudioClip: cannot open " + file + ": " + SDL_GetError());
-        return nullptr;
+        out.error = "cannot open " + file + ": " + SDL_GetError();
+        return out;
     }
     if (std::string why; CheckVorbisHeaders(rw, why) == VorbisHeaders::Damaged) {
-        Log::Error("AudioClip: cannot decode " + file + ": " + why);
+        out.error = "cannot decode " + file + ": " + why;
         SDL_RWclose(rw);
-        return nullptr;
+        return out;
     }
     SF_VIRTUAL_IO io{RwLength, RwSeek, RwRead, RwWrite, RwTell};
     SF_INFO info{};
     SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, rw);
     if (!sf) {
-        Log::Error("AudioClip: cannot decode " + file + ": " + sf_strerror(nullptr));
+        out.error = "cannot decode " + file + ": " + sf_strerror(nullptr);
         SDL_RWclose(rw);
-        return nullptr;
+        return out;
     }
-    std::shared_ptr<AudioClip> clip;
     if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
-        Log::Error("AudioClip: " + file + " has " + std::to_string(info.channels) +
-                   " channels; only mono and stereo clips are played");
+        out.error = file + " has " + std::to_string(info.channels) + " channels; only mono and stereo clips are played";
     } else {
         // Frame counts of compressed streams are estimates; read until the decoder stops.
-        std::vector<int16_t> pcm;
         std::vector<int16_t> chunk(size_t(4096) * info.channels);
         sf_count_t got;
         while ((got = sf_readf_short(sf, chunk.data(), 4096)) > 0)
-            pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + got * info.channels);
-        if (sf_error(sf) != SF_ERR_NO_ERROR) {
-            Log::Error("AudioClip: " + file + " is damaged: " + sf_strerror(sf));
-        } else {
-            clip = std::make_shared<AudioClip>(std::move(name), info.channels, info.samplerate, std::move(pcm));
-        }
+            out.pcm.insert(out.pcm.end(), chunk.begin(), chunk.begin() + got * info.channels);
+        if (sf_error(sf) != SF_ERR_NO_ERROR) out.error = file + " is damaged: " + sf_strerror(sf);
+        out.channels = info.channels;
+        out.frequency = info.samplerate;
     }
     sf_close(sf);
     SDL_RWclose(rw);
-    return clip;
-#endif
+    return out;
+}
+
+std::shared_ptr<AudioClip> MakeClip(Decoded&& d, std::string name) {
+    if (!d.error.empty()) {
+        Log::Error("AudioClip: " + d.error);
+        return nullptr;
+    }
+    return std::make_shared<AudioClip>(std::move(name), d.channels, d.frequency, std::move(d.pcm));
+}
+
+size_t SampleBytes(const AudioClip& clip) { return size_t(clip.samples()) * size_t(clip.channels()) * sizeof(int16_t); }
+
+// Decodes under way, by resource path, with whoever waits for each.
+struct PendingDecode {
+    Decoded decoded;
+    std::vector<std::pair<JobOwner, AudioClip::Loaded>> waiting;
+};
+std::map<std::string, std::shared_ptr<PendingDecode>, std::less<>>& Pending() {
+    static std::map<std::string, std::shared_ptr<PendingDecode>, std::less<>> pending;
+    return pending;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, std::string name) {
+    if (name.empty()) name = BaseName(file);
+    return MakeClip(Decode(file), std::move(name));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
@@ -123,7 +148,39 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     auto clip = FromFile(file, BaseName(path));
     if (!clip) return nullptr;
     clip->m_path = std::string(path);
-    return cache.Put(std::string(path), clip, size_t(clip->samples()) * size_t(clip->channels()) * sizeof(int16_t));
+    return cache.Put(std::string(path), clip, SampleBytes(*clip));
+}
+
+void AudioClip::LoadAsync(std::string_view path, JobOwner owner, Loaded done) {
+    auto& pending = Pending();
+    if (auto it = pending.find(path); it != pending.end()) {
+        it->second->waiting.emplace_back(std::move(owner), std::move(done));
+        return;
+    }
+    auto job = std::make_shared<PendingDecode>();
+    job->waiting.emplace_back(std::move(owner), std::move(done));
+    pending.emplace(std::string(path), job);
+    // Found (or not) now, on the main thread, like every lookup of the resources.
+    std::shared_ptr<AudioClip> cached;
+    if (auto hit = Cache().Find(path); hit && *hit) cached = *hit;
+    const std::string file = cached ? std::string() : Resources::Locate(path, {".ogg", ".wav"});
+    JobQueue::Work work;
+    if (!file.empty()) work = [job, file](const JobContext&) { job->decoded = Decode(file); };
+    JobQueue::Submit(job, std::move(work), [job, cached, file, key = std::string(path)] {
+        Pending().erase(key);
+        std::shared_ptr<AudioClip> clip = cached;
+        // A plain Load may have decoded it meanwhile: the cache keeps the first.
+        if (auto hit = Cache().Find(key); !clip && hit && *hit) clip = *hit;
+        if (!clip && !file.empty()) {
+            clip = MakeClip(std::move(job->decoded), BaseName(key));
+            if (clip) {
+                clip->m_path = key;
+                Cache().Put(key, clip, SampleBytes(*clip));
+            }
+        }
+        for (auto& [who, callback] : job->waiting)
+            if (callback && !who.gone()) callback(clip);
+    });
 }
 
 size_t AudioClip::cachedCount() { return Cache().stats().count; }

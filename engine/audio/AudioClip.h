@@ -3,10 +3,13 @@
 // OpenAL as one buffer that every source playing the clip shares. Clips are cached by
 // resource path ("Audios/engine_start"); a clip's name is the last part of that path.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/jobs/JobQueue.h"
 
 namespace sr {
 
@@ -16,6 +19,12 @@ public:
     // first request and shared afterwards. Null when there is none or it cannot be decoded
     // (a damaged file is logged; a missing one is left to the caller to report).
     static std::shared_ptr<AudioClip> Load(std::string_view path);
+    // The same, decoded on the job queue so no frame waits for it: `done` runs on the main
+    // thread with the clip (null when there is none or it cannot be decoded) unless `owner` is
+    // gone by then; a cached clip is handed over at the next delivery too. Loads of one path
+    // made before its decode ends share that decode.
+    using Loaded = std::function<void(std::shared_ptr<AudioClip>)>;
+    static void LoadAsync(std::string_view path, JobOwner owner, Loaded done);
     // A clip from a file outside the resources (tools, tests); not cached. Null + error log.
     static std::shared_ptr<AudioClip> FromFile(const std::string& file, std::string name = {});
     // Clips cached now (Resources::UnloadUnused drops those no source holds any more).

@@ -77,6 +77,16 @@ std::shared_ptr<AudioClip> MgrResource::Load<AudioClip>(const std::string& objec
     return path.empty() ? nullptr : AudioClip::Load(path);
 }
 
+void MgrResource::LoadClipAsync(const std::string& objectName, ResourceRoot type, JobOwner owner,
+                                std::function<void(std::shared_ptr<AudioClip>)> done) const {
+    const std::string path = PathFor(objectName, type);
+    if (path.empty() || !Resources::IsSafePath(path)) {
+        if (done) JobQueue::Submit(std::move(owner), {}, [done] { done(nullptr); });
+        return;
+    }
+    AudioClip::LoadAsync(path, std::move(owner), std::move(done));
+}
+
 template <>
 std::shared_ptr<Texture> MgrResource::Load<Texture>(const std::string& objectName, ResourceRoot type) const {
     const std::string path = PathFor(objectName, type);

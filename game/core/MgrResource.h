@@ -2,11 +2,13 @@
 // Built-in resources by kind: each ResourceRoot is a folder of the resources, and a name is
 // looked up in it ("bus-1" in PrefabRoot is "Prefabs/bus-1"). Nothing is kept here; the
 // engine's caches hold what was loaded.
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
 
 #include "engine/core/Component.h"
+#include "engine/jobs/JobQueue.h"
 #include "game/core/CoreTypes.h"
 
 namespace sr {
@@ -29,6 +31,11 @@ public:
     // The same, asked as one kind: T is const Document, AudioClip, Texture or const std::string.
     template <class T>
     std::shared_ptr<T> Load(const std::string& objectName, ResourceRoot type) const;
+
+    // A clip at the root's folder + name decoded on the job queue (AudioClip::LoadAsync):
+    // `done` gets it, or null, on the main thread unless `owner` is gone by then.
+    void LoadClipAsync(const std::string& objectName, ResourceRoot type, JobOwner owner,
+                       std::function<void(std::shared_ptr<AudioClip>)> done) const;
 
     // Lets the engine drop every cached resource that nothing holds any more.
     static void UnloadUnusedAssets();

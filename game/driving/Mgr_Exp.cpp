@@ -102,9 +102,12 @@ void Mgr_Exp::Preload() {
     for (Entity* root : Scene::Get().roots())
         if (!root->persistent()) level.push_back(root);
     const SceneNeeds needs = NeedsOf(level);
-    for (const std::string& clip : needs.clips)
-        if (auto decoded = App::MgrResource().Load<AudioClip>(clip, ResourceRoot::Root)) m_RoadSounds.push_back(decoded);
     Ref<Mgr_Exp> self(*this);
+    // Decoded off the frame while the level fades in; a clip played sooner is decoded then.
+    for (const std::string& clip : needs.clips)
+        App::MgrResource().LoadClipAsync(clip, ResourceRoot::Root, *this, [self](std::shared_ptr<AudioClip> decoded) {
+            if (self && decoded) self->m_RoadSounds.push_back(std::move(decoded));
+        });
     const std::string prefabs = MgrResource::PrefixOf(ResourceRoot::PrefabRoot);
     for (const std::string& path : needs.templates)
         if (path.starts_with(prefabs))
