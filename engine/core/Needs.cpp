@@ -13,12 +13,15 @@ namespace {
 
 class NeedsCollector final : public MethodVisitor {
 public:
-    std::set<std::string> clips, templates;
+    std::set<std::string> clips, templates, atlases;
     void Plays(std::string_view clip) override {
         if (!clip.empty()) clips.emplace(clip);
     }
     void Places(std::string_view path) override {
         if (!path.empty()) templates.emplace(path);
+    }
+    void Shows(std::string_view atlas) override {
+        if (!atlas.empty()) atlases.emplace(atlas);
     }
     // Structs and lists of them may name needs too.
     void List(std::string_view, ListField& l, int flags) override {
@@ -76,7 +79,7 @@ SceneNeeds NeedsOf(const std::vector<Entity*>& roots) {
             }
         }
     }
-    return {{out.clips.begin(), out.clips.end()}, {found.begin(), found.end()}};
+    return {{out.clips.begin(), out.clips.end()}, {found.begin(), found.end()}, {out.atlases.begin(), out.atlases.end()}};
 }
 
 }  // namespace sr

@@ -1,7 +1,7 @@
 #pragma once
-// What a scene needs loaded before it plays: the clips and templates its components name
-// (Fields::plays / places: clip fields, sounds played from code, templates placed at run
-// time), followed into those templates and the templates they place. A level decodes the
+// What a scene needs loaded before it plays: the clips, templates and atlases its components
+// name (Fields::plays / places / shows: clip fields, sounds played from code, templates placed
+// at run time, sprites shown), followed into those templates and the templates they place. A level decodes the
 // clips and keeps the templates while it fades in, so no frame of play waits for one.
 //
 //   SceneNeeds needs = NeedsOf(Scene::Get().roots());
@@ -16,6 +16,7 @@ class Entity;
 struct SceneNeeds {
     std::vector<std::string> clips;      // resource paths, each once, sorted
     std::vector<std::string> templates;  // resource paths that exist, each once, sorted
+    std::vector<std::string> atlases;    // atlas names, each once, sorted
 };
 
 // The needs of these trees (inactive parts too) and of every template they lead to. A template

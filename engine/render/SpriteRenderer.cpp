@@ -15,6 +15,8 @@ SR_COMPONENT(SpriteRenderer);
 void SpriteRenderer::Reflect(Fields& f) {
     Renderer::Reflect(f);
     f("sprite", m_spriteName);
+    if (size_t slash = m_spriteName.find('/'); slash != std::string::npos && !m_spriteName.starts_with("runtime/"))
+        f.shows(std::string_view(m_spriteName).substr(0, slash));
     // Any visitor may have written the name; the next use looks it up again.
     m_nameChanged = true;
     BoxChanged();

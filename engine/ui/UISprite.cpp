@@ -62,6 +62,7 @@ void UISprite::Reflect(Fields& f) {
     UIWidget::Reflect(f);
     f("atlas", m_atlasName);
     f("spriteName", m_spriteName);
+    f.shows(m_atlasName);
 }
 
 SR_COMPONENT(UISprite);

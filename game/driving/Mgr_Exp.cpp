@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Needs.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
 #include "game/core/App.h"
 #include "game/core/FadeScene.h"
@@ -114,6 +115,9 @@ void Mgr_Exp::Preload() {
             App::MgrPrefab().PreLoad(path.substr(prefabs.size()), [self](std::shared_ptr<const Document> doc) {
                 if (self && doc) self->m_Warm.push_back(doc);
             }, PrefabFrom::Auto);
+    // Decoding an atlas is the slowest thing a first sight does (a station's view opening).
+    for (const std::string& atlas : needs.atlases)
+        if (auto loaded = Atlas::Load(atlas)) m_Warm.push_back(loaded);
     for (int id = 0; id < 7; ++id)
         if (auto skeleton = SkeletonData::Load("Animations/dino_" + std::to_string(id))) m_Warm.push_back(skeleton);
 }

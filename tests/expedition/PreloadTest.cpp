@@ -9,6 +9,7 @@
 #include "engine/core/Needs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Atlas.h"
 #include "game/core/App.h"
 #include "game/core/MgrData.h"
 #include "game/driving/Mgr_Exp.h"
@@ -50,6 +51,9 @@ TEST_F(Preload, TheMeadowsSoundsAndTemplatesComeFromItsParts) {
     // Placed by the stations (and the dinosaurs they seat), the bus and the finish at run time.
     for (const char* t : {"Prefabs/stationview", "Prefabs/dino_0", "Prefabs/dino_6", "Prefabs/victory"})
         EXPECT_TRUE(has(needs.templates, t)) << t;
+    // Shown by the station's view when it opens: decoded with the level, not at that moment.
+    EXPECT_TRUE(has(needs.atlases, "station"));
+    EXPECT_TRUE(Atlas::Loaded("station"));
     EXPECT_EQ(h->CountLog(LogLevel::Warning) + h->CountLog(LogLevel::Error), 0) << h->log().back().text;
 }
 
