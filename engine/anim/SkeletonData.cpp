@@ -211,6 +211,20 @@ ResourceCache<const SkeletonData>& Cache() {
     return cache;
 }
 
+// Shared animation libraries by file: the seven dinosaurs import one, read once for all. Not a
+// cache of its own: a library is part of the skeletons that import it and lives as long as one
+// of them (so it is freed with them by the one unload).
+std::shared_ptr<const Value> Import(const std::string& file, std::string& err) {
+    static std::map<std::string, std::weak_ptr<const Value>, std::less<>> shared;
+    if (auto it = shared.find(file); it != shared.end())
+        if (auto lib = it->second.lock()) return lib;
+    auto lib = std::make_shared<Value>();
+    if (!ReadJsonFile(file, *lib, &err)) return nullptr;
+    std::erase_if(shared, [](const auto& kv) { return kv.second.expired(); });
+    shared[file] = lib;
+    return lib;
+}
+
 }  // namespace
 
 std::shared_ptr<const SkeletonData> SkeletonData::FromValue(const Value& root, const std::string& source) {
@@ -315,13 +329,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromValue(const Value& root, c
         for (const Value& path : imports->AsArray()) {
             if (!path.IsString()) continue;
             std::string file = Resources::Locate(path.AsString(), {".json"});
-            Value lib;
             std::string err;
-            if (file.empty() || !ReadJsonFile(file, lib, &err)) {
+            std::shared_ptr<const Value> lib = file.empty() ? nullptr : Import(file, err);
+            if (!lib) {
                 r.Error("import \"" + path.AsString() + "\"", file.empty() ? "not found" : err);
                 continue;
             }
-            if (const Value* anims = lib.Find("animations"); anims && anims->IsObject())
+            d->m_imports.push_back(lib);
+            if (const Value* anims = lib->Find("animations"); anims && anims->IsObject())
                 for (const auto& [an, av] : anims->AsMembers())
                     addAnimation(ReadAnimation(*d, an, av, r, true, motionScale));
         }

@@ -114,11 +114,13 @@ public:
     // missing or malformed. Problems inside a usable file (an unknown bone in a timeline)
     // are logged and that part skipped.
     static std::shared_ptr<const SkeletonData> Load(std::string_view path);
-    // From an already parsed tree; imports are loaded as resources.
+    // From an already parsed tree; imports are loaded as resources, each read once and shared
+    // by every skeleton that imports it while one of them lives.
     static std::shared_ptr<const SkeletonData> FromValue(const Value& root, const std::string& source);
     static void ClearCache();
 
 private:
+    std::vector<std::shared_ptr<const Value>> m_imports;  // the libraries it imported, shared
     std::unordered_map<std::string, size_t> m_animationIndex;
     void Index();
 };
