@@ -1,9 +1,12 @@
 #include "game/core/MgrAudio.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/core/App.h"
@@ -122,6 +125,10 @@ AudioSource* MgrAudio::DontDestroyPlay(const std::string& clipName, bool loop, f
 }
 
 AudioSource* MgrAudio::MultPlay(const std::string& clipName, float volume, float pitch) {
+    const float now = Time::unscaledTime();
+    if (auto it = m_LastShots.find(clipName); it != m_LastShots.end()) {
+        if (it->second.source && now - it->second.at < kShotGap) return it->second.source.get();
+    }
     auto clip = ClipOf(clipName);
     if (!clip) return nullptr;
     Entity* e = Entity::Create(std::string(kEntityPrefix) + clipName, &SceneRoot());
@@ -135,7 +142,67 @@ AudioSource* MgrAudio::MultPlay(const std::string& clipName, float volume, float
     source->pitch = pitch;
     source->Play();
     Destroy(e, heard);
+    m_LastShots[clipName] = {now, source};
     return source;
+}
+
+AudioSource* MgrAudio::PlayMusic(const std::string& clipName, float volume) {
+    if (m_Music && m_MusicName == clipName) {
+        if (!m_Music->isPlaying()) m_Music->Play();
+        FadeTo(*m_Music, volume, kCrossFade);
+        return m_Music.get();
+    }
+    auto clip = ClipOf(clipName);
+    if (!clip) return nullptr;
+    if (m_Music) FadeTo(*m_Music, 0, kCrossFade);
+    Entity* e = Entity::Create(std::string(kEntityPrefix) + clipName);
+    e->DontDestroyOnLoad();
+    auto* source = e->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->how = "music";
+    source->clip(std::move(clip));
+    source->loop = true;
+    source->volume = 0;
+    source->Play();
+    m_Music = source;
+    m_MusicName = clipName;
+    FadeTo(*source, volume, kCrossFade);
+    return source;
+}
+
+void MgrAudio::StopMusic(float seconds) {
+    if (m_Music) FadeTo(*m_Music, 0, seconds);
+    m_Music.reset();
+    m_MusicName.clear();
+}
+
+void MgrAudio::FadeTo(AudioSource& source, float to, float seconds) {
+    std::erase_if(m_Fades, [&](const Fade& f) { return !f.source || f.source.get() == &source; });
+    m_Fades.push_back({Ref<AudioSource>(source), source.volume, to, Time::unscaledTime(), std::max(seconds, 0.f)});
+}
+
+void MgrAudio::Update() {
+    const float now = Time::unscaledTime();
+    for (Fade& f : m_Fades) {
+        if (!f.source) continue;
+        const float k = f.length > 0 ? std::clamp((now - f.start) / f.length, 0.f, 1.f) : 1.f;
+        f.source->volume = f.from + (f.to - f.from) * k;
+        if (k < 1) continue;
+        // A tune faded out is gone; one faded in is left to play.
+        if (f.to <= 0 && f.source.get() != m_Music.get()) {
+            Destroy(&f.source->entity());
+            m_TuneGone = true;
+        }
+        f.source.reset();
+    }
+    std::erase_if(m_Fades, [](const Fade& f) { return !f.source; });
+    // The scene change that once ended the old tune let go of its clip too: so does its fade,
+    // a frame after its source is destroyed (at the end of the frame it faded out in).
+    if (m_TuneGone && m_Fades.empty() && ++m_FramesSinceTuneGone > 1) {
+        m_TuneGone = false;
+        m_FramesSinceTuneGone = 0;
+        Resources::UnloadUnused();
+    }
 }
 
 AudioSource* MgrAudio::RandomPlay(const std::vector<std::string>& clipNames, bool loop) {
@@ -195,6 +262,9 @@ void MgrAudio::RemoveNow(const std::string& clipName, bool dontDestroyAudio, Ref
     map.erase(it);
 }
 
-void MgrAudio::Clear() { m_Audios.clear(); }
+void MgrAudio::Clear() {
+    m_Audios.clear();
+    m_LastShots.clear();
+}
 
 }  // namespace sr

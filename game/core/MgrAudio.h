@@ -2,8 +2,12 @@
 // Sounds by clip name, from "Audios/". Three ways to play:
 //   Play          one source per clip name: asking again while it plays does not restart it,
 //                 and Stop, Pause, GetAudio and IsPlaying find it by the same name;
-//   MultPlay      a fresh one-shot every call, so a clip can overlap itself;
-//   DontDestroyPlay  a named source that survives scene changes.
+//   MultPlay      a fresh one-shot every call, so a clip can overlap itself; the same clip
+//                 asked again within 0.2 s is the one already started (a burst of
+//                 the same sound is heard once, not as a spike);
+//   DontDestroyPlay  a named source that survives scene changes;
+//   PlayMusic     the one tune, carried on across scene changes so no silence falls between
+//                 scenes; a different tune fades in as the old one fades out.
 // Each source has its own entity "Audio:<clip>"; those of the scene hang under "Audio Root",
 // so a scene change silences them all. A missing clip is a warning and no sound.
 #include <initializer_list>
@@ -25,6 +29,12 @@ public:
     static Ref<Entity> AudioRoot;
     std::map<std::string, Ref<AudioSource>> m_Audios;             // named playing
     std::map<std::string, Ref<AudioSource>> m_DontDestroyAudios;  // persistent playing
+    struct Shot {
+        float at;  // unscaled time it started
+        Ref<AudioSource> source;
+    };
+    std::map<std::string, Shot> m_LastShots;                      // the latest one-shot of each clip
+    static constexpr float kShotGap = 0.2f;                       // closer starts of one clip merge
 
     // The loop flag comes before volume and pitch: Play("x", true, 1, 1) loops.
     AudioSource* Play(const std::string& clipName, bool loop, float volume, float pitch);
@@ -34,6 +44,13 @@ public:
     AudioSource* Play(Entity& go, const std::string& clipName, float volume);
     AudioSource* DontDestroyPlay(const std::string& clipName, bool loop, float volume, float pitch);
     AudioSource* MultPlay(const std::string& clipName, float volume, float pitch);
+    // The tune at `volume`: the same one asked again keeps playing, at that volume; another
+    // cross-fades with it over kCrossFade seconds. Null for a missing clip (the old tune goes on).
+    AudioSource* PlayMusic(const std::string& clipName, float volume);
+    // Fades the tune out over `seconds`.
+    void StopMusic(float seconds);
+    const std::string& MusicName() const { return m_MusicName; }
+    static constexpr float kCrossFade = 1.f;
     // One name picked uniformly: looped by Play, or once by MultPlay.
     AudioSource* RandomPlay(const std::vector<std::string>& clipNames, bool loop);
 
@@ -48,6 +65,7 @@ public:
     // Forgets the scene's named sources (scene loading); persistent ones stay.
     void Clear();
 
+    void Update() override;  // the music's fades, on unscaled time
     void Reflect(Fields& f) override;
 
     // For a component's Reflect: the clips (by name) it plays through here, so that the scene
@@ -56,6 +74,17 @@ public:
     static void Plays(Fields& f, const std::vector<std::string>& clipNames);
 
 private:
+    struct Fade {
+        Ref<AudioSource> source;
+        float from, to;      // volumes
+        float start, length; // unscaled seconds
+    };
+    std::string m_MusicName;
+    Ref<AudioSource> m_Music;
+    std::vector<Fade> m_Fades;
+    bool m_TuneGone = false;  // a faded-out tune was let go: its clip is freed once it is destroyed
+    int m_FramesSinceTuneGone = 0;
+    void FadeTo(AudioSource& source, float to, float seconds);
     // The clip, or null after the warning.
     std::shared_ptr<AudioClip> ClipOf(const std::string& clipName) const;
     // The live source of a name; an entry whose source was destroyed is dropped.

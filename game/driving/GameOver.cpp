@@ -56,8 +56,8 @@ void GameOver::OnApproach(Collider2D& other) {
     if (!b) return;
     MgrAudio& audio = App::MgrAudio();
     if (AudioSource* jingle = audio.Play(kFinishJingle, false, 1, 1)) jingle->volume = 0.5f;
-    for (const std::string& tune : Mgr_Exp::LevelMusic())
-        if (audio.IsPlaying(tune)) audio.Stop(tune);
+    // The jingle takes over; the tune carries on under it, quietly, into the victory.
+    if (!audio.MusicName().empty()) audio.PlayMusic(audio.MusicName(), 0.04f);
     b->_ControlState(Bus::ControlState::SystemControl);
     b->_BusState(Bus::BusState::AutoPilot);
     for (auto& wheel : b->_Wheels)

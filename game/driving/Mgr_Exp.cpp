@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Needs.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Atlas.h"
@@ -93,7 +94,7 @@ void Mgr_Exp::PlaceBus(const Document& busTemplate) {
 void Mgr_Exp::Start() {
     Preload();
     const auto& music = LevelMusic();
-    if (AudioSource* tune = App::MgrAudio().RandomPlay(music, true)) tune->volume = 0.15f;
+    if (!music.empty()) App::MgrAudio().PlayMusic(music[size_t(Random::Range(0, int(music.size())))], 0.15f);
 }
 
 void Mgr_Exp::Preload() {

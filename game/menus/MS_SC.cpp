@@ -18,7 +18,7 @@ void MS_SC::Reflect(Fields& f) {
     f.state("X", X);
 }
 
-void MS_SC::Start() { App::MgrAudio().Play("sunny-road-trip_loop10", true, 1, 1); }
+void MS_SC::Start() { App::MgrAudio().PlayMusic("sunny-road-trip_loop10", 1); }
 
 void MS_SC::Update() {
     if (!_MoveTarget) return;

@@ -19,7 +19,7 @@ void MS_SE::Reflect(Fields& f) {
 
 void MS_SE::Start() {
     if (_Dino) m_SkeAni = _Dino->GetComponent<SkeletonAnimation>();
-    if (AudioSource* music = App::MgrAudio().Play("loop10_sunny-road-trip", true, 1, 1)) music->volume = 0.5f;
+    App::MgrAudio().PlayMusic("loop10_sunny-road-trip", 0.5f);
     Ref<MS_SE> self(*this);
     App::MgrTool().YieldMethod(entity(), 1.f, [self] {
         if (self) self->ShowGuide();

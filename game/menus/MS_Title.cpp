@@ -54,7 +54,7 @@ void MS_Title::Start() {
     TweenColors(0, 0.1f);
 
     StartRoutine(IE_Phase());
-    App::MgrAudio().Play("sunny-road-trip_loop8_9", true, 1, 1);
+    App::MgrAudio().PlayMusic("sunny-road-trip_loop8_9", 1);
     App::MgrTool().YieldMethod(entity(), 3.f, [self] {
         if (self) self->ActivatePlay();
     });

@@ -65,7 +65,7 @@ void MS_Builder::OnEnable() {
 void MS_Builder::Start() {
     AdapterIphoneX();
     InitModeButton();
-    if (AudioSource* music = App::MgrAudio().Play("196_loop6_sunny-road-trip_0012", true, 1, 1)) music->volume = 0.2f;
+    App::MgrAudio().PlayMusic("196_loop6_sunny-road-trip_0012", 0.2f);
     if (_StickerStation) _StickerStation->SetActive(false);
     if (_PaintStation) _PaintStation->SetActive(true);
     if (!_BrushButtons.empty() && _BrushButtons[0]) _BrushButtons[0]->SelectBrush();

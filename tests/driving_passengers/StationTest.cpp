@@ -39,7 +39,8 @@ TEST_P(Stop, TheBusStopsOnTheMarkAndTheViewOpens) {
         hellos += Heard("dino_hello_" + std::to_string(d->_DinoID));
     }
     EXPECT_EQ(hellos, 2) << "each new face says its own hello";
-    EXPECT_EQ(Heard("box-appear_1"), int(station()->_Platforms.size()));
+    // The clouds pop in 0.1 s apart; the same pop within a fifth of a second is one sound.
+    EXPECT_EQ(Heard("box-appear_1"), (int(station()->_Platforms.size()) + 1) / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(FromBothSides, Stop, ::testing::Values(0.f, 6.5f));

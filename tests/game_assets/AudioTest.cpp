@@ -85,12 +85,63 @@ TEST_F(Audio, ALowPitchIsHeardToItsEnd) {
 TEST_F(Audio, OneShotsOverlapAndStayOutOfTheNamedOnes) {
     MgrAudio& audio = App::MgrAudio();
     std::vector<Ref<AudioSource>> shots;
-    for (int i = 0; i < 3; ++i) shots.push_back(audio.MultPlay(kShort, 1, 1));
-    EXPECT_EQ(EntitiesNamed(std::string("Audio:") + kShort), 3);
+    for (int i = 0; i < 3; ++i) {  // each a little after the last, so each is heard
+        shots.push_back(audio.MultPlay(kLoop, 1, 1));
+        h.Seconds(0.21);
+    }
+    EXPECT_EQ(EntitiesNamed(std::string("Audio:") + kLoop), 3);
     for (auto& s : shots) EXPECT_TRUE(s && s->isPlaying() && !s->loop);
-    EXPECT_FALSE(audio.IsPlaying(kShort));
-    h.Seconds(LengthOf(kShort) + 0.1);
-    EXPECT_EQ(EntitiesNamed(std::string("Audio:") + kShort), 0);
+    EXPECT_FALSE(audio.IsPlaying(kLoop));
+    h.Seconds(LengthOf(kLoop) + 0.1);
+    EXPECT_EQ(EntitiesNamed(std::string("Audio:") + kLoop), 0);
+}
+
+// A burst of the same clip (a lollipop eaten by three riders at once) is heard once: starts
+// within 0.2 s of the last are that one; a later start is heard again.
+TEST_F(Audio, TheSameClipStartedAgainWithinAFifthOfASecondPlaysOnce) {
+    MgrAudio& audio = App::MgrAudio();
+    AudioSource* first = audio.MultPlay(kLoop, 1, 1);
+    ASSERT_NE(first, nullptr);
+    h.Seconds(0.06);
+    EXPECT_EQ(audio.MultPlay(kLoop, 1, 1), first);
+    h.Seconds(0.06);
+    EXPECT_EQ(audio.MultPlay(kLoop, 1, 1), first);
+    EXPECT_EQ(EntitiesNamed(std::string("Audio:") + kLoop), 1);
+    h.Seconds(0.15);
+    EXPECT_NE(audio.MultPlay(kLoop, 1, 1), first) << "a fifth of a second on, it is heard again";
+}
+
+// The tune carries on across a scene change, so there is no silence between scenes; a new
+// tune cross-fades with it over a second; the same tune asked again goes on as it was.
+TEST_F(Audio, MusicCrossFadesAcrossSceneChanges) {
+    MgrAudio& audio = App::MgrAudio();
+    Ref<AudioSource> title = audio.PlayMusic(kLoop, 1);
+    ASSERT_TRUE(title);
+    EXPECT_LT(title->volume, 0.1f) << "it comes in gently";
+    h.Seconds(1.1);
+    EXPECT_NEAR(title->volume, 1, 1e-3);
+    ChangeScene();
+    h.Seconds(0.5);
+    ASSERT_TRUE(title) << "still playing through the change";
+    EXPECT_TRUE(title->isPlaying());
+    EXPECT_EQ(audio.PlayMusic(kLoop, 0.5f), title.get()) << "the same tune is not restarted";
+    h.Seconds(1.1);
+    EXPECT_NEAR(title->volume, 0.5f, 1e-3);
+    Ref<AudioSource> next = audio.PlayMusic("sunny-road-trip_loop8_9", 0.8f);
+    ASSERT_TRUE(next);
+    h.Seconds(0.5);
+    EXPECT_TRUE(title && next);
+    EXPECT_NEAR(title->volume, 0.25f, 0.05f);
+    EXPECT_NEAR(next->volume, 0.4f, 0.05f);
+    EXPECT_NEAR(title->volume / 0.5f + next->volume / 0.8f, 1, 0.05f) << "one fades as the other comes";
+    h.Seconds(0.7);
+    EXPECT_FALSE(title) << "the old tune is gone once faded";
+    EXPECT_NEAR(next->volume, 0.8f, 1e-3);
+    EXPECT_EQ(audio.MusicName(), "sunny-road-trip_loop8_9");
+    audio.StopMusic(0.5f);
+    h.Seconds(0.6);
+    EXPECT_FALSE(next);
+    EXPECT_TRUE(audio.MusicName().empty());
 }
 
 TEST_F(Audio, StopKeepsTheSourceAndPlayRestartsItUnchanged) {
@@ -228,7 +279,7 @@ TEST_F(Audio, AnimationEventsOnlySoundWhileTheirEntityIsSeen) {
     far->AE_PlayAudio("a01");
     far->AE_MultPlayAudio("a02");
     EXPECT_EQ(shots(), 0);
-    near->AE_PlayRandomAudio("a01 a02 a03");
+    near->AE_PlayRandomAudio("a01 a02");  // not a03, which follows at once and would be the same sound
     EXPECT_EQ(shots(), 1);
     // The default forms do not look.
     far->AE_DefaultMultPlayAudio("a03");

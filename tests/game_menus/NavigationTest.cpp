@@ -90,6 +90,7 @@ TEST_F(Navigation, ConfirmButtonsAnswerWhileTimeStandsStill) {
     EXPECT_EQ(Heard("button_press"), 1);
     EXPECT_TRUE(loads.empty());
 
+    h->Seconds(0.3);  // a moment later: the same sound at once would be heard as one
     h->Back();
     h->Frames(2);
     view = Scene::Get().FindObjectOfType<ConfirmView>();
