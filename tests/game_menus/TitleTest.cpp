@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIEventListener.h"
 #include "game/core/App.h"
@@ -131,6 +133,33 @@ TEST_F(Title, PlayButtonIsDeadForThreeSecondsThenStartsOneLoad) {
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(l->onClick.Count(), 0u) << "the button works once";
     EXPECT_EQ(h->TraceEvents("sound").back().find("index_truck_press") != std::string::npos, true);
+}
+
+// The round world fills the bottom of the screen out to its corners (grass or its ring road),
+// on a tablet and on a phone's wide screen alike, however far it has turned: no sky below it.
+TEST(TitleWorld, ReachesTheBottomCornersOnEveryScreen) {
+    for (const test::Screen& screen : test::kScreens) {
+        SCOPED_TRACE(screen.name);
+        App::ResetForTests();
+        EngineOptions o = EngineHarness::Defaults();
+        o.width = screen.w;
+        o.height = screen.h;
+        auto h = std::make_unique<EngineHarness>(o);
+        Scene::Get().LoadScene("title");
+        for (int turn = 0; turn < 3; ++turn) {
+            h->Seconds(2);
+            RenderSystem::Get()->DrawFrame();
+            auto frame = RenderSystem::Get()->ReadScreen();
+            ASSERT_TRUE(frame);
+            for (int x : {1, screen.w - 2}) {
+                const Color32 c = frame->GetPixel32(x, 1);  // row 0 is the bottom
+                const bool sky = c.b > 225 && c.g > 225;  // the pale sky, whatever its hue of the day
+                EXPECT_FALSE(sky) << "corner at x " << x << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+            }
+        }
+        h.reset();
+        App::ResetForTests();
+    }
 }
 
 }  // namespace
