@@ -421,7 +421,12 @@ void Bus::EngineSound() {
     AudioSource* src = App::MgrAudio().Play(clip, true, 1, 1);
     // Asked every step: a missing clip would otherwise repeat its warning 50 times a second.
     if (!src) m_engineClipMissing = true;
-    if (src && rb) src->volume = std::clamp(std::abs(rb->velocity().x) * 0.1f, 0.3f, 1.f);
+    if (src && rb) {
+        // The engine follows the finger: louder and higher as the bus gathers speed.
+        const float speed = std::abs(rb->velocity().x);
+        src->volume = std::clamp(speed * 0.1f, 0.3f, 1.f);
+        src->pitch = std::clamp(0.85f + speed * 0.05f, 0.85f, 1.3f);
+    }
 }
 
 // --- terrain and stuck recovery ---

@@ -94,7 +94,7 @@ void Mgr_Exp::PlaceBus(const Document& busTemplate) {
 void Mgr_Exp::Start() {
     Preload();
     const auto& music = LevelMusic();
-    if (!music.empty()) App::MgrAudio().PlayMusic(music[size_t(Random::Range(0, int(music.size())))], 0.15f);
+    if (!music.empty()) App::MgrAudio().PlayMusic(music[size_t(Random::Range(0, int(music.size())))], 0.25f);
 }
 
 void Mgr_Exp::Preload() {

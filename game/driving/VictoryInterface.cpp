@@ -4,11 +4,14 @@
 
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/TweenScale.h"
 #include "game/core/App.h"
 #include "game/core/MgrAudio.h"
 #include "game/core/MgrLevel.h"
 #include "game/core/MgrTool.h"
+#include "game/driving/Bus.h"
+#include "game/driving/Mgr_Exp.h"
 
 namespace sr {
 
@@ -58,6 +61,11 @@ void VictoryInterface::FitToView() {
 
 void VictoryInterface::Start() {
     FitToView();
+    // The child's own bus, painted as it left the workshop, is the star: it stands in front of
+    // the rainbow and the glow, with its riders.
+    Renderer::DefineSortingLayer(kFront, 1);
+    if (Bus* bus = Mgr_Exp::SceneBus())
+        for (Renderer* r : bus->entity().GetComponentsInChildren<Renderer>(true)) r->sortingLayerName = kFront;
     Ref<VictoryInterface> self(*this);
     MgrTool& tool = App::MgrTool();
     tool.YieldMethod(entity(), 0.6f, [self] {

@@ -1,7 +1,7 @@
 #pragma once
 // The victory screen, made by GameOver at the view's centre: the ribbons start, the
 // celebrating character plays its animation and calls out, the big stars pop in one by one
-// with a sparkle each, and then the game goes back to the title.
+// with a sparkle each, and then the game goes back to the title. The bus stands in front.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +25,8 @@ public:
     std::vector<Ref<Entity>> _SmallStars; // a sparkle per star
 
     float m_AniTime = 0;
+    // The sorting layer the bus is drawn in during the victory, above the screen's own.
+    static constexpr const char* kFront = "VictoryFront";
 
     void Start() override;
     void Reflect(Fields& f) override;

@@ -5,6 +5,7 @@
 #include "BusFixture.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "game/core/MgrAudio.h"
 #include "game/driving/Dino.h"
 #include "game/driving/Platform.h"
 
@@ -121,6 +122,25 @@ TEST_F(BusScene, ATouchLeftOfTheBusDrivesItBackAndRightDrivesItForwards) {
 }
 
 // Reversing on land takes two touches: the first brakes 0.1 s later, the second drives.
+// The engine follows the finger: held, the bus gathers speed and its engine grows louder and
+// higher; let go, it settles back down.
+TEST_F(BusScene, TheEngineRisesAndFallsWithTheFinger) {
+    Start(0);
+    auto engine = [] { return App::MgrAudio().m_Audios["engine_drive_1"].get(); };
+    ASSERT_NE(engine(), nullptr);
+    const float idleVolume = engine()->volume, idlePitch = engine()->pitch;
+    const Vec2 at = BesideBus(250);
+    Press(at);
+    h->Seconds(3);
+    ASSERT_NE(engine(), nullptr);
+    EXPECT_GT(engine()->volume, idleVolume * 1.8f) << "louder at speed";
+    EXPECT_GT(engine()->pitch, idlePitch * 1.2f) << "higher at speed";
+    const float fastPitch = engine()->pitch;
+    Lift(at);
+    h->Seconds(4);
+    EXPECT_LT(engine()->pitch, fastPitch * 0.9f) << "settles as the bus slows";
+}
+
 TEST_F(BusScene, ReversingOnLandBrakesFirst) {
     Start(0);
     Hold(200, 1.5);

@@ -19,6 +19,8 @@
 #include "game/driving/GameOver.h"
 #include "game/driving/Mgr_Exp.h"
 #include "game/driving/VictoryInterface.h"
+#include "SeenBox.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace sr {
 namespace {
@@ -86,6 +88,14 @@ TEST_F(Expedition, TheFinishIsHeardOnceTheShowPlaysAndTheTitleFollows) {
     VictoryInterface* show = Scene::Get().FindObjectOfType<VictoryInterface>();
     Vec3 cam = Camera::main()->transform().position();
     EXPECT_NEAR(show->transform().position().x, cam.x, 1.5f);
+    // The child's bus is on screen and drawn over the whole victory screen, riders and all.
+    const test::SeenBox busSeen = test::Seen({"BodySR"});
+    EXPECT_TRUE(busSeen.seen() && busSeen.Inside(test::kScreens[0])) << "the bus is in the picture";
+    int front = 0;
+    for (SpriteRenderer* r : show->entity().GetComponentsInChildren<SpriteRenderer>(true))
+        front = std::max(front, r->sortingLayerValue());
+    for (Renderer* r : exp->_Bus->entity().GetComponentsInChildren<Renderer>(true))
+        EXPECT_GT(r->sortingLayerValue(), front) << r->entity().name << " is behind the victory screen";
     const int stars = int(show->_Stars.size());
     h->Seconds(8);
     EXPECT_EQ(Heard("coin_magic"), stars);
