@@ -1,0 +1,91 @@
+// The sky's pools once warm, in the real headless engine: a field of twinkling background
+// stars and drifting clouds (BM_SkyFieldWarm), and the same with a meteor shower firing a star
+// every 0.5 s (BM_MeteorShowerWarm). "allocs_per_frame" counts every operator new of a steady
+// frame: the field and the pool make none (target 0); what the shower's run shows is the
+// audio manager's fresh one-shot source for each star's whoosh (MultPlay), about 17 a star.
+// "pool" is the number of shooting stars the shower ever made: it stays at its warm size.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+// The counting operator new pairs malloc with free on purpose.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+#include "EngineBench.h"
+#include "EngineHarness.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
+#include "game/core/App.h"
+#include "game/events/sky/MeteorShower.h"
+
+namespace sr::bench {
+
+namespace {
+std::string SkyScene() {
+    std::string doc = R"({ "entities": [
+  {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 6, -10]},
+   "components": [{"type": "Camera", "orthographic": false, "fieldOfView": 42, "nearClipPlane": 0.3, "farClipPlane": 200}]},
+  {"template": "Prefabs/Sky/meteor_shower", "name": "Shower", "at": {"x": 0, "y": 14}})";
+    for (int i = 0; i < 24; ++i)
+        doc += R"(,
+  {"template": "Prefabs/Sky/bg_star", "at": {"x": )" + std::to_string(i * 3 - 36) + R"(, "y": )" +
+               std::to_string(8 + (i * 7) % 9) + "}}";
+    for (int i = 0; i < 6; ++i)
+        doc += R"(,
+  {"template": "Prefabs/Sky/cloud_drift", "at": {"x": )" + std::to_string(i * 12 - 30) + R"(, "y": 10}})";
+    return doc + "\n] }";
+}
+}  // namespace
+
+static void Warm(benchmark::State& state, bool shower) {
+    App::ResetForTests();
+    auto h = std::make_unique<EngineHarness>();
+    h->LoadScene(SkyScene());
+    h->Frame();
+    auto* meteors = Scene::Get().Find("Shower")->GetComponent<MeteorShower>();
+    // As when the bus has come in under it.
+    if (shower) meteors->InvokeRepeating("ShootingStar", 0, 0.5f);
+    h->Seconds(20);  // the pool has grown to what a flight needs, the clips are loaded
+    const size_t warm = meteors->_StarLists.size();
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) h->Frame();
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    if (shower) {
+        state.counters["pool_warm"] = double(warm);
+        state.counters["pool"] = double(meteors->_StarLists.size());
+    }
+    h.reset();
+    App::ResetForTests();
+}
+static void BM_SkyFieldWarm(benchmark::State& state) { Warm(state, false); }
+static void BM_MeteorShowerWarm(benchmark::State& state) { Warm(state, true); }
+BENCHMARK(BM_SkyFieldWarm)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_MeteorShowerWarm)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace sr::bench
+
+int main(int argc, char** argv) { return sr::bench::RunWithEngine(argc, argv); }

@@ -1,0 +1,175 @@
+// The spring bridge, the spring pad and its cloud, the bubble lift and the loop, each from its
+// template on a road with the real bus driven by a finger: each takes the bus, sets it down on
+// its wheels and gives it back to the child.
+#include <algorithm>
+#include <cmath>
+
+#include "EventRoad.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/core/App.h"
+#include "game/driving/Mgr_Exp.h"
+#include "game/events/sky/CloudSpreadOut.h"
+#include "game/events/springs/BlistersUp.h"
+#include "game/events/springs/RingBridge.h"
+#include "game/events/springs/SpringBridge.h"
+#include "game/events/springs/SpringUp.h"
+
+namespace sr::test {
+namespace {
+
+using CS = Bus::ControlState;
+
+class Springs : public EventRoad {
+protected:
+    float Tilt() const { return std::abs(DeltaAngle(0, bus().transform().eulerAngles().z)); }
+    // Holds right until the bus passes x; records the lowest and the highest it went, and
+    // whether the player ever lost it.
+    struct Run {
+        float lowest = 1e9f, highest = -1e9f;
+        bool taken = false;
+    };
+    Run DriveTo(float x, double seconds) {
+        Run run;
+        HoldRight(seconds, [&] {
+            run.lowest = std::min(run.lowest, Y());
+            run.highest = std::max(run.highest, Y());
+            run.taken = run.taken || Control() != CS::PlayerControl;
+            return X() > x;
+        });
+        return run;
+    }
+};
+
+// --- spring bridge ---
+
+struct BridgeCase {
+    int bus;
+    bool boosted;  // a boost pad before the board: fast enough to be thrown
+};
+
+class SpringBridgeEveryBus : public Springs, public ::testing::WithParamInterface<BridgeCase> {};
+
+TEST_P(SpringBridgeEveryBus, CarriesTheBusOverTheGapAndHandsItBack) {
+    const BridgeCase c = GetParam();
+    gaps = {{30, 38}};
+    Place("Prefabs/Road/spring_bridge", 30);
+    if (c.boosted) Place("Prefabs/Road/boost", 24, "", R"({"AddVectory._AddForce": 900})");
+    ASSERT_NO_FATAL_FAILURE(Start(c.bus, 10));
+    Run run = DriveTo(75, 20);
+    h->Seconds(2.5);
+    EXPECT_GT(X(), 60) << "across the gap";
+    EXPECT_GT(run.lowest, 0.3f) << "never in the gap";
+    EXPECT_EQ(run.taken, c.boosted) << "thrown only when fast";
+    if (c.boosted) {
+        EXPECT_GT(run.highest, 4) << "thrown up";
+        EXPECT_GE(Heard("spring_release"), 1);
+    }
+    EXPECT_EQ(Control(), CS::PlayerControl);
+    EXPECT_LT(Tilt(), 20) << "on its wheels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Springs, SpringBridgeEveryBus,
+                         ::testing::Values(BridgeCase{0, false}, BridgeCase{3, false}, BridgeCase{0, true},
+                                           BridgeCase{1, true}, BridgeCase{3, true}, BridgeCase{4, true}));
+
+// --- loop ---
+
+class LoopEveryBus : public Springs, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LoopEveryBus, DrivesTheBusRoundAndOut) {
+    Place("Prefabs/Road/loop", 40);
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam(), 20));
+    Run run = DriveTo(70, 30);
+    h->Seconds(1);
+    EXPECT_GT(X(), 60) << "out of the loop";
+    EXPECT_GT(run.highest, 6) << "round the top";
+    EXPECT_TRUE(run.taken);
+    EXPECT_EQ(Control(), CS::PlayerControl);
+    EXPECT_LT(Tilt(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Springs, LoopEveryBus, ::testing::Range(0, 6));
+
+TEST_F(Springs, ABusBackingIntoTheLoopOrCreepingInGetsControlBackAndDrivesOn) {
+    Place("Prefabs/Road/loop", 40);
+    ASSERT_NO_FATAL_FAILURE(Start(2, 62));
+    // Back into it from the right: the first touch brakes, the second reverses.
+    Press(-kRight);
+    h->Seconds(0.3);
+    Lift();
+    h->Seconds(0.3);
+    Press(-kRight);
+    bool taken = false;
+    for (int i = 0; i < 50 * 6 && X() > 30; ++i) {
+        h->Frame();
+        taken = taken || Control() != CS::PlayerControl;
+    }
+    Lift();
+    h->Seconds(10);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(Control(), CS::PlayerControl);
+    // Wherever it came to rest, holding right takes it on past the loop.
+    DriveTo(70, 40);
+    EXPECT_GT(X(), 70);
+    EXPECT_EQ(Control(), CS::PlayerControl);
+    EXPECT_LT(Tilt(), 20);
+}
+
+TEST_F(Springs, ABusCreepingIntoTheLoopIsDrivenRoundOrHandedBack) {
+    Place("Prefabs/Road/loop", 40);
+    ASSERT_NO_FATAL_FAILURE(Start(3, 38));
+    // A nudge, then nothing: it rolls into the entry slowly.
+    HoldRight(0.4);
+    h->Seconds(12);
+    EXPECT_EQ(Control(), CS::PlayerControl);
+    DriveTo(70, 40);
+    EXPECT_GT(X(), 60);
+    EXPECT_LT(Tilt(), 20);
+}
+
+TEST_F(Springs, LeavingTheSceneMidLoopLeavesNothingBehind) {
+    Place("Prefabs/Road/loop", 40);
+    ASSERT_NO_FATAL_FAILURE(Start(0, 20));
+    HoldRight(20, [&] { return Y() > 6; });
+    ASSERT_EQ(State(), Bus::BusState::RingBridge) << "in the loop";
+    const int errors = h->CountLog(LogLevel::Error);
+    h->LoadScene(R"({ "entities": [{"id": 1, "name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]}] })");
+    h->Seconds(3);
+    EXPECT_EQ(h->CountLog(LogLevel::Error), errors);
+    EXPECT_EQ(Mgr_Exp::SceneBus(), nullptr);
+}
+
+// --- spring pad, bubble lift: each up onto a cloud platform that gives the bus back ---
+
+struct LiftCase {
+    const char* lift;
+    float cloudY;
+};
+
+class LiftToCloud : public Springs, public ::testing::WithParamInterface<std::tuple<LiftCase, int>> {};
+
+TEST_P(LiftToCloud, UpThroughTheCloudOntoItAndDownAgainOnItsWheels) {
+    const auto [c, busId] = GetParam();
+    Place(c.lift, 30);
+    Add(R"({"template": "Prefabs/Sky/cloud_platform", "at": {"x": 28, "y": )" + std::to_string(c.cloudY) + "}}");
+    ASSERT_NO_FATAL_FAILURE(Start(busId, 22));
+    Run run = DriveTo(50, 30);
+    h->Seconds(2);
+    EXPECT_TRUE(run.taken);
+    EXPECT_GT(run.highest, c.cloudY) << "up on the cloud";
+    EXPECT_GT(X(), 50) << "over the cloud and down again";
+    EXPECT_LT(Y(), 2) << "back on the road";
+    EXPECT_EQ(Control(), CS::PlayerControl);
+    EXPECT_LT(Tilt(), 20);
+    for (const Ref<Entity>& w : bus()._Wheels) EXPECT_FLOAT_EQ(w->GetComponent<Rigidbody2D>()->gravityScale(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Springs, LiftToCloud,
+                         ::testing::Combine(::testing::Values(LiftCase{"Prefabs/Road/spring_up", 7},
+                                                              LiftCase{"Prefabs/Road/bubble_lift", 7}),
+                                            ::testing::Values(0, 3, 4)));
+
+}  // namespace
+}  // namespace sr::test
