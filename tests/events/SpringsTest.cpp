@@ -74,6 +74,36 @@ INSTANTIATE_TEST_SUITE_P(Springs, SpringBridgeEveryBus,
                          ::testing::Values(BridgeCase{0, false}, BridgeCase{3, false}, BridgeCase{0, true},
                                            BridgeCase{1, true}, BridgeCase{3, true}, BridgeCase{4, true}));
 
+// The board's height above its base, as the bridge reads it, and the squeezes that sound.
+TEST_F(Springs, TheSpringSoundsOncePerSqueezeAndOnlyAfterOpeningAgain) {
+    gaps = {{30, 38}};
+    Place("Prefabs/Road/spring_bridge", 30, "Spring");
+    ASSERT_NO_FATAL_FAILURE(Start(0, 10));
+    auto* spring = Scene::Get().Find("Spring")->GetComponent<SpringBridge>();
+    ASSERT_NE(spring, nullptr);
+    spring->enabled(false);  // laid out here, one height at a time
+    spring->_Bridge->GetComponent<Rigidbody2D>()->simulated(false);
+    const float base = spring->_DiBu->transform().position().y;
+    struct Step {
+        float gap;
+        int heard;  // "spring_hit" so far
+    } steps[] = {{2.5f, 0}, {1.4f, 1}, {1.9f, 1}, {1.4f, 1}, {1.8f, 1}, {2.1f, 1}, {1.45f, 2}, {1.2f, 2}};
+    const int before = Heard("spring_hit");
+    for (const Step& s : steps) {
+        Vec3 p = spring->_Bridge->transform().position();
+        spring->_Bridge->transform().position({p.x, base + s.gap, p.z});
+        spring->SpringEvent();
+        h->Seconds(0.6);  // the clip has ended: a new play is heard as one
+        EXPECT_EQ(Heard("spring_hit") - before, s.heard) << "at a gap of " << s.gap;
+        EXPECT_NEAR(spring->m_Dis, s.gap, 1e-4);
+    }
+    // The coils share the gap: the top one sits just under the board, leaning by the angle.
+    const float s = steps[7].gap / float(spring->_Lefts.size());
+    Transform& top = spring->_Lefts.back()->transform();
+    EXPECT_NEAR(top.localPosition().y, s * float(spring->_Lefts.size() - 1) - s / 2, 1e-4);
+    EXPECT_NEAR(std::abs(DeltaAngle(0, top.localEulerAngles().z)), spring->Angle / spring->H * steps[7].gap, 1e-3);
+}
+
 // --- loop ---
 
 class LoopEveryBus : public Springs, public ::testing::WithParamInterface<int> {};
