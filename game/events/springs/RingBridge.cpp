@@ -1,6 +1,7 @@
 #include "game/events/springs/RingBridge.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/core/Entity.h"
@@ -120,8 +121,9 @@ void RingBridge::Give() {
 }
 
 void RingBridge::TouchNum(Bus& b) {
+    const std::vector<Touch> touches = Gestures::touches();
     const Touch* first = nullptr;
-    for (const Touch& t : Gestures::touches())
+    for (const Touch& t : touches)
         if (t.down()) {
             first = &t;
             break;
