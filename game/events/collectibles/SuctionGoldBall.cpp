@@ -110,8 +110,12 @@ void SuctionGoldBall::GoldBallUp() {
             self->InvokeRepeating("FollowGold", 0, Time::fixedDeltaTime());
         }, PrefabFrom::Auto);
     }
-    // One push, not one step of force: a step of it would not lift the ball off its string.
-    if (rb) rb->AddForce({0, _AddForce * 8}, ForceMode2D::Impulse);
+    // One push, and then it rises as a balloon would: a single step of force under the
+    // gravity its stars gave it would only let it drop back.
+    if (rb) {
+        rb->AddForce({0, _AddForce * 8}, ForceMode2D::Impulse);
+        rb->gravityScale(-0.3f);
+    }
     TweenScale::Begin(entity(), 2.5f, {0.01f, 0.01f, 1});
     Ref<SuctionGoldBall> self(*this);
     App::MgrTool().YieldMethod(entity(), 2.5f, [self] {
