@@ -21,7 +21,7 @@ void EventRoad::Place(const std::string& templateName, float x, const std::strin
 }
 
 void EventRoad::Start(int busId, float x, float settle) {
-    Boot(EngineHarness::PhysicsPaced());
+    Boot(options);
     App::MgrData()._Bus = BusData(busId);
     std::string gapList;
     for (const Vec2& g : gaps) gapList += (gapList.empty() ? "" : ", ") + Pair(g);

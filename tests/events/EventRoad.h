@@ -28,6 +28,8 @@ protected:
     // Places a template on the road at x, as a level's entry does; `set` is the entry's
     // overrides as a JSON object ("{\"AddVectory._AddForce\": 400}").
     void Place(const std::string& templateName, float x, const std::string& name = "", const std::string& set = "");
+    // The engine the road runs on (a screen's size, screenshots).
+    EngineOptions options = EngineHarness::PhysicsPaced();
     // Any other scene entry, a JSON object with an id of 1000 or more.
     void Add(const std::string& entry) { m_entries.push_back(entry); }
 

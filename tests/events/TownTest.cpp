@@ -4,7 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include <SDL_image.h>
+
 #include "EventRoad.h"
+#include "TempDir.h"
+#include "engine/render/Camera.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Scene.h"
@@ -418,6 +422,47 @@ TEST_P(BallPitSizes, DissolvesOnceHoweverManyBallsTheBusHits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Town, BallPitSizes, ::testing::Values(0, 300, 500));
+
+// --- a picture ---
+
+// A real frame of the town's props around the bus, on a tablet's and a phone's screen: the
+// jewel box's purple and the gift box's blue are where the camera says they stand. Set
+// SR_KEEP_SHOTS to a folder to keep the pictures.
+TEST_F(Town, ThePropsAreDrawnWhereTheyStand) {
+    const TempDir shots("town-shots");
+    for (const Screen& screen : kScreens) {
+        std::string file = std::string("town_") + screen.name + ".png";
+        std::string path = (shots / file).string();
+        options = EngineHarness::PhysicsPaced(screen.w, screen.h);
+        options.screenshots = {{2.5, path}};
+        Place("Prefabs/Town/jewel_box", 3.5f);
+        Place("Prefabs/Town/gift_box", 7);
+        Place("Prefabs/Town/balloons", -3);
+        Place("Prefabs/Town/coins", 1);
+        Place("Prefabs/Town/boat", 2);
+        ASSERT_NO_FATAL_FAILURE(Start(2, 0, 0.5));
+        Vec3 box = Find<JewelryEvent>()->transform().position() + Vec3{0, 0.3f, 0};
+        Vec3 gift = Find<GiftBox>()->_GiftBox->transform().position() + Vec3{-0.5f, 0.3f, 0};
+        h->Seconds(2.5);
+        SDL_Surface* shot = IMG_Load(path.c_str());
+        ASSERT_NE(shot, nullptr) << file;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+        auto pixel = [&](Vec3 world) {
+            Vec3 at = Camera::main()->WorldToScreenPoint(world);
+            return static_cast<uint8_t*>(rgba->pixels) + int(at.y) * rgba->pitch + int(at.x) * 4;
+        };
+        uint8_t* purple = pixel(box);
+        EXPECT_GT(purple[0], 150) << file;
+        EXPECT_LT(purple[1], 130) << file;
+        EXPECT_GT(purple[2], 170) << file;
+        uint8_t* blue = pixel(gift);
+        EXPECT_LT(blue[0], 140) << file;
+        EXPECT_GT(blue[2], 200) << file;
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(shot);
+        KeepShot(path, file);
+    }
+}
 
 }  // namespace
 }  // namespace sr::test
