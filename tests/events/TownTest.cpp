@@ -262,12 +262,12 @@ TEST_F(Town, TheBackKeyWhileTheBalloonsHoldTheBusAsksAndCarriesOnOrEnds) {
 TEST_F(Town, TheVanBumpsTheBusOnceAndIsGoneOffScreen) {
     Place("Prefabs/Town/van", 10);
     ASSERT_NO_FATAL_FAILURE(Start(0));
-    auto* van = Find<PropCar>();
-    ASSERT_NE(van, nullptr);
+    Ref<PropCar> van(Find<PropCar>());
+    ASSERT_TRUE(van);
     Ref<Entity> root(van->entity());
     DriveTo(30, 10);
-    for (int i = 0; i < 50 * 8 && !van->m_isHit; ++i) h->Frame();
-    ASSERT_TRUE(van->m_isHit) << "the van caught the bus";
+    for (int i = 0; i < 50 * 8 && van && !van->m_isHit; ++i) h->Frame();
+    ASSERT_EQ(Heard("player_hit"), 1) << "the van caught the bus";
     EXPECT_EQ(Heard("player_hit"), 1);
     EXPECT_EQ(Heard("cartoon_horn_4"), 1);
     h->Seconds(4);
@@ -279,8 +279,8 @@ TEST_F(Town, TheVanBumpsTheBusOnceAndIsGoneOffScreen) {
 TEST_F(Town, TheBusReversingIntoTheVanIsBumpedOnceAndDrivesOn) {
     Place("Prefabs/Town/van", 10);
     ASSERT_NO_FATAL_FAILURE(Start(5));
-    auto* van = Find<PropCar>();
-    ASSERT_NE(van, nullptr);
+    Ref<PropCar> van(Find<PropCar>());
+    ASSERT_TRUE(van);
     DriveTo(24, 10);
     // Back towards the oncoming van: the first touch brakes, the second reverses.
     Press(-kRight);
@@ -288,9 +288,10 @@ TEST_F(Town, TheBusReversingIntoTheVanIsBumpedOnceAndDrivesOn) {
     Lift();
     h->Seconds(0.6);
     Press(-kRight);
-    for (int i = 0; i < 50 * 8 && !van->m_isHit; ++i) h->Frame();
+    // The van is gone soon after its bump (out of view behind the bus).
+    for (int i = 0; i < 50 * 8 && van && !van->m_isHit; ++i) h->Frame();
     Lift();
-    EXPECT_TRUE(van->m_isHit);
+    EXPECT_EQ(Heard("player_hit"), 1) << "bumped";
     h->Seconds(3);
     EXPECT_EQ(Heard("player_hit"), 1);
     EXPECT_EQ(Control(), Bus::ControlState::PlayerControl);
