@@ -1,5 +1,7 @@
 #include "engine/render/RenderContext.h"
 
+#include <algorithm>
+
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ShapeClip.h"
@@ -140,12 +142,20 @@ void RenderContext::AddQuad(Texture* tex, BlendMode blend, const Mat4& localToWo
         v[i] = Apply(mv, corners[i]);
         if (v[i].z < m_near) return;
     }
-    int base = m_list.Reserve(tex, blend, 4, 6);
-    ScreenVertex* out = &m_list.vertices[size_t(base)];
+    float sx[4], sy[4];
     for (int i = 0; i < 4; ++i) {
         float inv = m_ortho ? 1.f : 1.f / v[i].z;
-        out[i] = {m_cx + v[i].x * inv * m_sx, m_cy - v[i].y * inv * m_sy, color, uvs[i].x, uvs[i].y};
+        sx[i] = m_cx + v[i].x * inv * m_sx;
+        sy[i] = m_cy - v[i].y * inv * m_sy;
     }
+    // A picture shrunk to well under a pixel (a pop-in waiting at a thousandth of its size)
+    // would still light a stray pixel now and then: it draws nothing.
+    const auto [x0, x1] = std::minmax({sx[0], sx[1], sx[2], sx[3]});
+    const auto [y0, y1] = std::minmax({sy[0], sy[1], sy[2], sy[3]});
+    if (x1 - x0 < 0.5f && y1 - y0 < 0.5f) return;
+    int base = m_list.Reserve(tex, blend, 4, 6);
+    ScreenVertex* out = &m_list.vertices[size_t(base)];
+    for (int i = 0; i < 4; ++i) out[i] = {sx[i], sy[i], color, uvs[i].x, uvs[i].y};
     m_list.indices.insert(m_list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
