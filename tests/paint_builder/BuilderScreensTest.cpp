@@ -1,7 +1,7 @@
 // The workshop on a tablet's and a phone's screen, as a player sees it: the colour bar and the
 // tool box stand as far from the screen's left edge at 21:9 as at 4:3 (the houses do not show
-// beside them) and come back there after a visit to the stickers; a finger that slides from a
-// tool drags the tool box.
+// beside them) and come back there after a visit to the stickers, where the buttons keep a
+// margin from the screen's edges; a finger that slides from a tool drags the tool box.
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -59,6 +59,11 @@ TEST_F(BuilderScreens, TheColourBarAndToolBoxKeepTheirPlaceFromTheLeftEdge) {
         TapOn("RightModeButton");
         ASSERT_EQ(builder->_BuilderMode(), MS_Builder::BuilderMode::Paster) << s.name;
         EXPECT_FALSE(Seen({"ColorBar"}).seen()) << s.name << ": the bar stayed in view";
+        // The back and tick buttons keep clear of the edges, where a phone's corners round off.
+        const SeenBox back = Seen({"LeftModeButton"}), tick = Seen({"Icon"});
+        ASSERT_TRUE(back.seen() && tick.seen()) << s.name;
+        EXPECT_GE(back.left, s.w == 1024 ? 10.f : 30.f) << s.name << ": the back button's margin";
+        EXPECT_LE(tick.right, float(s.w) - (s.w == 1024 ? 10.f : 30.f)) << s.name << ": the tick's margin";
         TapOn("LeftModeButton");
         ASSERT_EQ(builder->_BuilderMode(), MS_Builder::BuilderMode::Paint) << s.name;
         EXPECT_NEAR(Seen({"ColorBar"}).left, bar.left, 1) << s.name;
