@@ -201,5 +201,39 @@ INSTANTIATE_TEST_SUITE_P(Springs, LiftToCloud,
                                                               LiftCase{"Prefabs/Road/bubble_lift", 7}),
                                             ::testing::Values(0, 3, 4)));
 
+// --- without the expedition's bus ---
+
+// Wheels and a body that carry the bus's tags but belong to no bus, in a scene with no
+// expedition: every mechanism sees them arrive and none has a bus to take.
+class NoBus : public GameTest {};
+
+TEST_F(NoBus, EveryMechanismMetByTaggedWheelsWithoutABusDoesNothingAndLogsNoError) {
+    Boot(EngineHarness::PhysicsPaced());
+    std::string doc = R"({ "entities": [
+  {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 4, -20]}, "components": [{"type": "Camera"}]},
+  {"id": 2, "name": "Ground", "tag": "Land", "transform": {"position": [0, -0.5, 0]}, "components": [{"type": "BoxCollider2D", "size": [400, 1]}]})";
+    const char* mechanisms[] = {"Prefabs/Road/spring_up", "Prefabs/Road/bubble_lift", "Prefabs/Road/loop",
+                                "Prefabs/Sky/cloud_platform", "Prefabs/Sky/big_star", "Prefabs/Sky/sky_change"};
+    for (int i = 0; i < 6; ++i) {
+        const std::string x = std::to_string(i * 30);
+        doc += R"(,
+  {"template": ")" + std::string(mechanisms[i]) + R"(", "at": {"x": )" + x + R"(}},
+  {"id": )" + std::to_string(100 + i) + R"(, "name": "Cart)" + std::to_string(i) + R"(", "tag": "Bus", "transform": {"position": [)" + x + R"(, 1.2, 0]},
+   "components": [{"type": "Rigidbody2D", "mass": 30, "gravityScale": 3}, {"type": "BoxCollider2D", "size": [2.4, 0.6]}]},
+  {"id": )" + std::to_string(200 + i) + R"(, "name": "Back", "tag": "LeftWheel", "transform": {"position": [)" +
+               std::to_string(i * 30 - 0.8) + R"(, 0.4, 0]}, "components": [{"type": "Rigidbody2D", "mass": 5, "gravityScale": 3}, {"type": "CircleCollider2D", "radius": 0.3}]},
+  {"id": )" + std::to_string(300 + i) + R"(, "name": "Front", "tag": "RightWheel", "transform": {"position": [)" +
+               std::to_string(i * 30 + 0.8) + R"(, 0.4, 0]}, "components": [{"type": "Rigidbody2D", "mass": 5, "gravityScale": 3}, {"type": "CircleCollider2D", "radius": 0.3}]})";
+    }
+    h->LoadScene(doc + "\n] }");
+    h->Seconds(4);
+    EXPECT_EQ(h->CountLog(LogLevel::Error), 0);
+    EXPECT_EQ(Mgr_Exp::SceneBus(), nullptr);
+    // The pad sprang anyway, and nothing was thrown.
+    EXPECT_GE(Heard("spring_release"), 1);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_LT(Scene::Get().Find("Cart" + std::to_string(i))->transform().position().y, 3) << mechanisms[i];
+}
+
 }  // namespace
 }  // namespace sr::test
