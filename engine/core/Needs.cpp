@@ -62,10 +62,8 @@ void Read(const Document& doc, NeedsCollector& out) {
 
 }  // namespace
 
-SceneNeeds NeedsOf(const std::vector<Entity*>& roots) {
-    NeedsCollector out;
-    for (Entity* r : roots)
-        if (r) Walk(*r, out);
+namespace {
+SceneNeeds Follow(NeedsCollector& out) {
     std::set<std::string> tried, found;
     for (bool more = true; more;) {
         more = false;
@@ -80,6 +78,20 @@ SceneNeeds NeedsOf(const std::vector<Entity*>& roots) {
         }
     }
     return {{out.clips.begin(), out.clips.end()}, {found.begin(), found.end()}, {out.atlases.begin(), out.atlases.end()}};
+}
+}  // namespace
+
+SceneNeeds NeedsOf(const std::vector<Entity*>& roots) {
+    NeedsCollector out;
+    for (Entity* r : roots)
+        if (r) Walk(*r, out);
+    return Follow(out);
+}
+
+SceneNeeds NeedsOf(const Document& scene) {
+    NeedsCollector out;
+    Read(scene, out);
+    return Follow(out);
 }
 
 }  // namespace sr

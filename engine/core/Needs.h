@@ -22,5 +22,8 @@ struct SceneNeeds {
 // The needs of these trees (inactive parts too) and of every template they lead to. A template
 // that cannot be read is left out: what places it reports it when it tries.
 SceneNeeds NeedsOf(const std::vector<Entity*>& roots);
+// The same for a scene not built yet, from its document.
+class Document;
+SceneNeeds NeedsOf(const Document& scene);
 
 }  // namespace sr

@@ -1,6 +1,10 @@
 #include "engine/render/Atlas.h"
 
+#include <SDL_image.h>
+
+#include <map>
 #include <set>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -22,20 +26,17 @@ ResourceCache<const Atlas>& Cache() {
     static ResourceCache<const Atlas> cache("atlases", AtlasInUse);
     return cache;
 }
-}  // namespace
 
-std::shared_ptr<const Atlas> Atlas::Load(std::string_view atlasName) {
-    auto& cache = Cache();
-    if (auto hit = cache.Find(atlasName)) return *hit;  // failures cached as null too
-    std::string resource = "Atlases/" + std::string(atlasName);
+// Reads an atlas found at `file` ("" when there is none), saying what is wrong in `errors`
+// rather than the log, so it may run on a worker.
+std::shared_ptr<const Atlas> Read(std::string_view atlasName, const std::string& file, std::vector<std::string>& errors) {
     std::shared_ptr<const Atlas> result;
-    std::string file = Resources::IsSafePath(resource) ? Resources::Locate(resource, {".json"}) : "";
     Value doc;
     std::string error;
     if (file.empty()) {
-        Log::Error("Atlas: no atlas '" + std::string(atlasName) + "'");
+        errors.push_back("Atlas: no atlas '" + std::string(atlasName) + "'");
     } else if (!ReadJsonFile(file, doc, &error) || !doc.IsObject()) {
-        Log::Error("Atlas '" + std::string(atlasName) + "': " + (error.empty() ? "not a JSON object" : error));
+        errors.push_back("Atlas '" + std::string(atlasName) + "': " + (error.empty() ? "not a JSON object" : error));
     } else {
         auto atlas = std::make_shared<Atlas>();
         atlas->name = std::string(atlasName);
@@ -43,9 +44,13 @@ std::shared_ptr<const Atlas> Atlas::Load(std::string_view atlasName) {
         std::string imageName = image && image->IsString() ? image->AsString() : std::string(atlasName) + ".png";
         std::string dir = file.substr(0, file.find_last_of('/') + 1);
         if (imageName.find('/') != std::string::npos || imageName.find("..") != std::string::npos) {
-            Log::Error("Atlas '" + atlas->name + "': image name '" + imageName + "' must be a plain file name");
+            errors.push_back("Atlas '" + atlas->name + "': image name '" + imageName + "' must be a plain file name");
         } else {
-            atlas->texture = Texture::LoadFile(dir + imageName);
+            const std::string path = dir + imageName;
+            SDL_Surface* surface = IMG_Load(path.c_str());
+            if (!surface) errors.push_back("Texture: cannot read image '" + path + "': " + IMG_GetError());
+            else if (!(atlas->texture = Texture::FromSDLSurface(surface, path)))
+                errors.push_back("Texture: cannot convert image '" + path + "'");
         }
         if (atlas->texture) {
             atlas->texture->name = "Atlases/" + atlas->name;
@@ -67,19 +72,81 @@ std::shared_ptr<const Atlas> Atlas::Load(std::string_view atlasName) {
                         s->pivot = {float((*p)[0].AsDouble()), float((*p)[1].AsDouble())};
                     if (s->w <= 0 || s->h <= 0 || s->x < 0 || s->y < 0 || s->x + s->w > atlas->texture->width() ||
                         s->y + s->h > atlas->texture->height()) {
-                        Log::Error("Atlas '" + atlas->name + "': region '" + m.key + "' lies outside the image");
+                        errors.push_back("Atlas '" + atlas->name + "': region '" + m.key + "' lies outside the image");
                         continue;
                     }
                     atlas->sprites[m.key] = s;
                 }
             } else {
-                Log::Error("Atlas '" + atlas->name + "': no \"regions\" object");
+                errors.push_back("Atlas '" + atlas->name + "': no \"regions\" object");
             }
             result = atlas;
         }
     }
-    const size_t bytes = result ? size_t(result->texture->width()) * size_t(result->texture->height()) * 4 : 0;
-    return cache.Put(std::string(atlasName), result, bytes);
+    return result;
+}
+
+size_t Bytes(const std::shared_ptr<const Atlas>& a) {
+    return a ? size_t(a->texture->width()) * size_t(a->texture->height()) * 4 : 0;
+}
+
+std::string FileOf(std::string_view atlasName) {
+    const std::string resource = "Atlases/" + std::string(atlasName);
+    return Resources::IsSafePath(resource) ? Resources::Locate(resource, {".json"}) : "";
+}
+
+// Reads under way, by atlas name, with whoever waits for each.
+struct PendingRead {
+    std::shared_ptr<const Atlas> atlas;
+    std::vector<std::string> errors;
+    std::vector<std::pair<JobOwner, Atlas::Ready>> waiting;
+};
+std::map<std::string, std::shared_ptr<PendingRead>, std::less<>>& Pending() {
+    static std::map<std::string, std::shared_ptr<PendingRead>, std::less<>> pending;
+    return pending;
+}
+
+
+}  // namespace
+
+std::shared_ptr<const Atlas> Atlas::Load(std::string_view atlasName) {
+    auto& cache = Cache();
+    if (auto hit = cache.Find(atlasName)) return *hit;  // failures cached as null too
+    std::vector<std::string> errors;
+    auto result = Read(atlasName, FileOf(atlasName), errors);
+    for (const std::string& e : errors) Log::Error(e);
+    return cache.Put(std::string(atlasName), result, Bytes(result));
+}
+
+void Atlas::LoadAsync(std::string_view atlasName, JobOwner owner, Ready done) {
+    auto& pending = Pending();
+    if (auto it = pending.find(atlasName); it != pending.end()) {
+        it->second->waiting.emplace_back(std::move(owner), std::move(done));
+        return;
+    }
+    auto job = std::make_shared<PendingRead>();
+    job->waiting.emplace_back(std::move(owner), std::move(done));
+    pending.emplace(std::string(atlasName), job);
+    const bool cached = Cache().Find(atlasName).has_value();
+    JobQueue::Work work;
+    // Found now, on the main thread, like every lookup of the resources; read and decoded there.
+    if (!cached)
+        work = [job, file = FileOf(atlasName), name = std::string(atlasName)](const JobContext&) {
+            job->atlas = Read(name, file, job->errors);
+        };
+    JobQueue::Submit(job, std::move(work), [job, key = std::string(atlasName)] {
+        Pending().erase(key);
+        std::shared_ptr<const Atlas> atlas;
+        // A plain Load may have read it meanwhile: the cache keeps the first.
+        if (auto hit = Cache().Find(key)) {
+            atlas = *hit;
+        } else {
+            for (const std::string& e : job->errors) Log::Error(e);
+            atlas = Cache().Put(key, job->atlas, Bytes(job->atlas));
+        }
+        for (auto& [who, callback] : job->waiting)
+            if (callback && !who.gone()) callback(atlas);
+    });
 }
 
 std::shared_ptr<const Atlas> Atlas::Loaded(std::string_view atlasName) {

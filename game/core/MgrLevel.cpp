@@ -1,16 +1,19 @@
 #include "game/core/MgrLevel.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/app/EngineOptions.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Document.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Needs.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/net/WebCache.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Atlas.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
@@ -85,9 +88,33 @@ void MgrLevel::Begin(const std::string& levelName, float delay, LoadType levelTy
     m_Type = levelType;
     Event_BeforeLoad.Invoke(levelName);
 
+    Prefetch(levelName);
     bool fadeIn = true;
     const Route route = RouteFor(levelType, App::MgrConfig()._AssetType, fadeIn);
     StartRoutine(IE_Change(levelName, delay, StepsOf(route), fadeIn));
+}
+
+// What the next scene shows is read and decoded on the job queue while the old one fades and
+// "Loading" plays, so the frame that builds it decodes no picture; held until the change after,
+// it also keeps what both scenes show through the tear-down's unload. A streamed scene's
+// document is not at hand yet: it is left to its load.
+void MgrLevel::Prefetch(const std::string& levelName) {
+    m_Prefetched.clear();
+    const std::string file = Scene::Get().sceneDirectory() + "/" + levelName + ".json";
+    std::error_code ec;
+    if (App::MgrConfig()._AssetType == AssetType::Bundle || !std::filesystem::is_regular_file(file, ec)) return;
+    auto doc = Document::FromFile(file);
+    if (!doc) return;  // the load says what is wrong with it
+    Ref<MgrLevel> self(*this);
+    for (const std::string& atlas : NeedsOf(*doc).atlases) {
+        if (auto loaded = Atlas::Loaded(atlas)) {
+            m_Prefetched.push_back(loaded);
+            continue;
+        }
+        Atlas::LoadAsync(atlas, *this, [self](std::shared_ptr<const Atlas> loaded) {
+            if (self && loaded) self->m_Prefetched.push_back(std::move(loaded));
+        });
+    }
 }
 
 // The splash and the logo move on by themselves and "Loading" is only a picture: going back

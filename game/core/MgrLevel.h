@@ -74,6 +74,8 @@ public:
 
 private:
     void Begin(const std::string& levelName, float delay, LoadType levelType);
+    void Prefetch(const std::string& levelName);
+    std::vector<std::shared_ptr<const void>> m_Prefetched;  // what the next scene shows, decoded ahead
     // After the target could not be had: the next change back to safety, or the end of the game
     // when nothing is left to go to.
     void Recover(const std::string& levelName);
