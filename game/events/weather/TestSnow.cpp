@@ -1,0 +1,70 @@
+#include "game/events/weather/TestSnow.h"
+
+#include "engine/core/Entity.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/common/TagName.h"
+#include "game/events/weather/SnowSmash.h"
+
+namespace sr {
+
+SR_COMPONENT(TestSnow);
+
+void TestSnow::Reflect(Fields& f) {
+    f("_SnowParticle", _SnowParticle);
+    f("_Visible", _Visible);
+    f("_isRestore", _isRestore);
+    f.state("m_Co", m_Co);
+    f.state("m_Sprite", m_Sprite);
+    f.method("Rest", &TestSnow::Rest);
+    SnowSmash::Needs(f);
+}
+
+void TestSnow::Take() {
+    if (!m_Co) m_Co = Ref<Collider2D>(GetComponent<Collider2D>());
+    if (!m_Sprite) m_Sprite = Ref<SpriteRenderer>(GetComponent<SpriteRenderer>());
+}
+
+void TestSnow::Start() { Take(); }
+
+void TestSnow::OnCollisionEnter2D(const Collision2D& other) {
+    if (!m_falling || !other.entity) return;
+    if (!other.entity->CompareTag(TagName::_Bus) && !other.entity->CompareTag(TagName::_Land)) return;
+    m_falling = false;
+    Take();
+    bool heard = SnowSmash::Seen(_Visible);  // before the picture goes
+    if (m_Co) m_Co->enabled(false);
+    if (m_Sprite) m_Sprite->enabled(false);
+    if (auto* body = GetComponent<Rigidbody2D>()) {
+        body->isKinematic(true);
+        body->velocity({0, 0});
+    }
+    if (_SnowParticle) {
+        _SnowParticle->SetActive(true);
+        if (auto* ps = _SnowParticle->GetComponentInChildren<ParticleSystem>()) ps->Play();
+    }
+    if (heard) SnowSmash::Play();
+    StartRoutine(IE_Restore());
+}
+
+Routine TestSnow::IE_Restore() {
+    co_await WaitForSeconds(1);
+    if (_SnowParticle) _SnowParticle->SetActive(false);
+    _isRestore = true;
+}
+
+void TestSnow::Rest() {
+    Take();
+    StopAllRoutines();
+    if (_SnowParticle) _SnowParticle->SetActive(false);
+    _isRestore = false;
+    m_falling = true;
+    if (m_Co) m_Co->enabled(true);
+    if (m_Sprite) m_Sprite->enabled(true);
+    if (auto* body = GetComponent<Rigidbody2D>()) body->isKinematic(false);
+}
+
+}  // namespace sr

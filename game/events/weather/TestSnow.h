@@ -1,0 +1,36 @@
+#pragma once
+// TestSnow: a pooled falling snowball. It bursts on the bus ("Bus") or the ground ("Land"):
+// it hides and stops where it is, shows `_SnowParticle` for 1 s and is then free
+// (`_isRestore`) for its dropper to Rest() and drop again. The smash sounds only while
+// `_Visible` is seen.
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Routine.h"
+
+namespace sr {
+
+class Collider2D;
+class SpriteRenderer;
+
+class TestSnow : public Component {
+public:
+    Ref<Entity> _SnowParticle;
+    Ref<Entity> _Visible;
+    bool _isRestore = false;
+    Ref<Collider2D> m_Co;
+    Ref<SpriteRenderer> m_Sprite;
+
+    void Start() override;
+    void OnCollisionEnter2D(const Collision2D& other) override;
+    void Reflect(Fields& f) override;
+
+    // Falls again: not free, solid, shown, dynamic.
+    void Rest();
+
+private:
+    void Take();
+    Routine IE_Restore();
+    bool m_falling = true;  // between Rest() and the impact: one impact per fall
+};
+
+}  // namespace sr
