@@ -6,6 +6,7 @@
 
 #include "EventRoad.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -252,7 +253,12 @@ TEST_F(SnowRoad, DrivingThroughASnowMarkerTurnsTheCamerasSnowOnAndBackOff) {
     Add(R"({"id": 1000, "name": "Snow", "parent": 1, "components": [{"type": "ParticleSystem", "emissionRate": 30}]})");
     Place("Prefabs/Road/snow_stop", 15, "Marker");
     Place("Prefabs/Road/rain_stop", 25, "RainMarker");  // the camera has no "Rain": it only says so
+    std::vector<std::string> warnings;
+    Connection log = Log::OnMessage().Connect([&](LogLevel level, const std::string& text, const std::string&) {
+        if (level == LogLevel::Warning) warnings.push_back(text);
+    });
     ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.5f));
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "RainMarker: the main camera has no \"Rain\" emitter"), 1);
     auto* marker = Get<SnowStop>("Marker");
     ASSERT_NE(marker, nullptr);
     ASSERT_TRUE(marker->m_SnowPs);
@@ -268,6 +274,7 @@ TEST_F(SnowRoad, DrivingThroughASnowMarkerTurnsTheCamerasSnowOnAndBackOff) {
     Lift();
     ASSERT_LT(X(), 13);
     EXPECT_FLOAT_EQ(marker->m_SnowPs->emissionRate, 0) << "clear again on the left";
+    log.Disconnect();
 }
 
 // --- the ball rain ---

@@ -1,9 +1,6 @@
 #include "game/events/weather/InitSnow.h"
 
 #include "engine/core/Entity.h"
-#include "engine/core/Log.h"
-#include "game/core/App.h"
-#include "game/core/MgrPrefab.h"
 #include "game/events/DropPool.h"
 #include "game/events/weather/TestSnow.h"
 
@@ -31,18 +28,10 @@ void InitSnow::InitSnowLoop() {
             ball->transform().localPosition(Vec3{});
             ball->Rest();
             return;
-        case DropPool::Make: {
-            Ref<InitSnow> self(*this);
-            App::MgrPrefab().Create(
-                &entity(), _Snow, Vec3{},
-                [self](Entity& go) {
-                    auto* snow = go.GetComponent<TestSnow>();
-                    if (!snow) Log::Error("InitSnow: the snowball template has no TestSnow");
-                    if (self && snow) self->_SnowList.push_back(Ref<TestSnow>(snow));
-                },
-                PrefabFrom::Auto);
+        case DropPool::Make:
+            TestSnow::Make(*this, _Snow, [this] { return &_SnowList; },
+                           [](Entity& go) { go.transform().localPosition(Vec3{}); });
             return;
-        }
         case DropPool::Skip:
         case DropPool::Full: return;
     }

@@ -20,9 +20,6 @@ public:
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnTriggerExit2D(Collider2D& other) override;
     void Reflect(Fields& f) override;
-
-private:
-    void Switch(Collider2D& other, bool entering);
 };
 
 }  // namespace sr

@@ -7,8 +7,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/common/Collider2DEvent.h"
 #include "game/common/TagName.h"
-#include "game/core/App.h"
-#include "game/core/MgrPrefab.h"
 #include "game/driving/Bus.h"
 #include "game/driving/Mgr_Exp.h"
 #include "game/events/DropPool.h"
@@ -84,18 +82,11 @@ void RandomDropSnow::InitSnowBall() {
             return;
         }
         case DropPool::Make: {
-            Ref<RandomDropSnow> self(*this);
             Vec3 at = m_DropPos;
-            App::MgrPrefab().Create(
-                &entity(), _SnowPre,
-                [self, at](Entity& go) {
-                    go.transform().position(at);
-                    if (auto* body = go.GetComponent<Rigidbody2D>()) body->gravityScale(4);
-                    auto* snow = go.GetComponent<TestSnow>();
-                    if (!snow) Log::Error("RandomDropSnow: the snowball template has no TestSnow");
-                    if (self && snow) self->_SnowList.push_back(Ref<TestSnow>(snow));
-                },
-                PrefabFrom::Auto);
+            TestSnow::Make(*this, _SnowPre, [this] { return &_SnowList; }, [at](Entity& go) {
+                go.transform().position(at);
+                if (auto* body = go.GetComponent<Rigidbody2D>()) body->gravityScale(4);
+            });
             return;
         }
         case DropPool::Skip:

@@ -1,12 +1,15 @@
 #include "game/events/weather/TestSnow.h"
 
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/TagName.h"
+#include "game/core/App.h"
+#include "game/core/MgrPrefab.h"
 #include "game/events/weather/SnowSmash.h"
 
 namespace sr {
@@ -65,6 +68,20 @@ void TestSnow::Rest() {
     if (m_Co) m_Co->enabled(true);
     if (m_Sprite) m_Sprite->enabled(true);
     if (auto* body = GetComponent<Rigidbody2D>()) body->isKinematic(false);
+}
+
+void TestSnow::Make(Component& dropper, const std::string& snowTemplate,
+                    std::function<std::vector<Ref<TestSnow>>*()> pool, std::function<void(Entity&)> place) {
+    Ref<Component> owner(dropper);
+    App::MgrPrefab().Create(
+        &dropper.entity(), snowTemplate,
+        [owner, pool, place, snowTemplate](Entity& go) {
+            place(go);
+            auto* snow = go.GetComponent<TestSnow>();
+            if (!snow) Log::Error("The snowball template " + snowTemplate + " has no TestSnow");
+            if (owner && snow) pool()->push_back(Ref<TestSnow>(snow));
+        },
+        PrefabFrom::Auto);
 }
 
 }  // namespace sr

@@ -3,6 +3,10 @@
 // it hides and stops where it is, shows `_SnowParticle` for 1 s and is then free
 // (`_isRestore`) for its dropper to Rest() and drop again. The smash sounds only while
 // `_Visible` is seen.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Routine.h"
@@ -26,6 +30,10 @@ public:
 
     // Falls again: not free, solid, shown, dynamic.
     void Rest();
+    // A new ball from `snowTemplate` under `dropper`, put in place by `place` and added to
+    // `pool` if the dropper still lives when it arrives.
+    static void Make(Component& dropper, const std::string& snowTemplate,
+                     std::function<std::vector<Ref<TestSnow>>*()> pool, std::function<void(Entity&)> place);
 
 private:
     void Take();
