@@ -52,6 +52,27 @@ protected:
         DriveTo(x, seconds, [] {});
     }
     float Angle() const { return DeltaAngle(0, bus().body()->rotation()); }
+    // The expedition's back key and the UI root its question opens under (before Start).
+    void AddBackKey() {
+        Add(R"({"id": 1001, "name": "Back", "components": [{"type": "QuitApp", "_BackType": "EXP"}]})");
+        Add(R"({"id": 1002, "name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot"}]})");
+    }
+    // Presses the back key: the question it opens, time stopped under it.
+    ConfirmView* AskBack() {
+        h->Back();
+        h->Frames(2);
+        return Find<ConfirmView>();
+    }
+    // Taps yes (back to the title) or no (carry on) on the question.
+    void Answer(ConfirmView& view, bool yes) {
+        Entity& button = yes ? *view.trueButton : *view.closeButton;
+        Vec3 p = button.transform().position();
+        float sx = 0, sy = 0;
+        ASSERT_TRUE(Engine::Get().worldToScreen(p.x, p.y, p.z, button.layer, sx, sy));
+        h->Tap({sx, sy});
+        h->Frames(2);
+    }
+    bool Loaded(const std::string& scene) const { return std::find(loads.begin(), loads.end(), scene) != loads.end(); }
 };
 
 // --- the boat ---
@@ -185,6 +206,42 @@ TEST_F(Town, TheGoldenBallFillsMarkByMarkAndFloatsAwayFull) {
     EXPECT_LT(ball->transform().localScale().x, 0.05f);
 }
 
+// Taps on a golden ball that holds `stars` (its stars held still): a burst for a tap on a ball
+// part-filled, at most one a second, none on an empty one.
+TEST_F(Town, TapsOnTheGoldenBallGiveAtMostOneBurstASecond) {
+    struct Case {
+        int stars;
+        double gap;  // seconds between the two taps
+        int bursts;
+    };
+    const Case cases[] = {{0, 1.5, 0}, {4, 0.3, 1}, {4, 1.3, 2}, {8, 0.3, 1}};
+    for (const Case& c : cases) {
+        Place("Prefabs/Town/gold_ball", 40);
+        ASSERT_NO_FATAL_FAILURE(Start(1, 0, 0.2));
+        auto* ball = Find<SuctionGoldBall>();
+        ASSERT_NE(ball, nullptr);
+        Scene::Get().Find("StarRing")->SetActive(false);
+        ball->GoldNum = c.stars;
+        ball->transform().position({X() + 2, 3, 0});
+        auto* body = ball->GetComponent<Rigidbody2D>();
+        body->gravityScale(0);  // off its stand, held where the finger finds it
+        body->velocity({0, 0});
+        h->Seconds(0.5);
+        std::vector<Ref<Entity>> seen;  // every burst made under the ball
+        auto count = [&] {
+            for (Transform* b : ball->_StarsPsPos->transform().children())
+                if (std::find(seen.begin(), seen.end(), Ref<Entity>(b->entity())) == seen.end()) seen.emplace_back(b->entity());
+        };
+        TapOn(ball->entity());
+        for (int i = 0; i < int(c.gap * 50); ++i) h->Frame(), count();
+        TapOn(ball->entity());
+        for (int i = 0; i < 10; ++i) h->Frame(), count();
+        EXPECT_EQ(int(seen.size()), c.bursts) << c.stars << " stars, " << c.gap << " s apart";
+        EXPECT_FALSE(ball->m_Over) << c.stars;
+        EXPECT_EQ(ball->GoldNum, c.stars);
+    }
+}
+
 TEST_F(Town, FireworksPassedTwiceInAMomentPlayOnce) {
     Place("Prefabs/Town/fireworks", 8);
     ASSERT_NO_FATAL_FAILURE(Start(1));
@@ -225,27 +282,19 @@ TEST_F(Town, TheBackKeyWhileTheBalloonsHoldTheBusAsksAndCarriesOnOrEnds) {
     for (bool yes : {false, true}) {
         Place("Prefabs/Town/balloons", 10);
         Place("Prefabs/Town/balloon_exit", 24);
-        Add(R"({"id": 1001, "name": "Back", "components": [{"type": "QuitApp", "_BackType": "EXP"}]})");
-        Add(R"({"id": 1002, "name": "UI Root", "layer": "UI", "components": [{"type": "UIRoot"}]})");
+        AddBackKey();
         ASSERT_NO_FATAL_FAILURE(Start(2));
         RecordLoads();
         DriveTo(14, 10);
         ASSERT_TRUE(Mgr_Exp::Current()->_LiftUp) << "the balloons have the bus";
-        h->Back();
-        h->Frames(2);
-        auto* view = Find<ConfirmView>();
+        ConfirmView* view = AskBack();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(Time::timeScale(), 0.f);
         h->Seconds(1);
-        Entity& button = yes ? *view->trueButton : *view->closeButton;
-        Vec3 p = button.transform().position();
-        float sx = 0, sy = 0;
-        ASSERT_TRUE(Engine::Get().worldToScreen(p.x, p.y, p.z, button.layer, sx, sy));
-        h->Tap({sx, sy});
-        h->Frames(2);
+        ASSERT_NO_FATAL_FAILURE(Answer(*view, yes));
         if (yes) {
             h->Seconds(2);
-            EXPECT_NE(std::find(loads.begin(), loads.end(), "title"), loads.end());
+            EXPECT_TRUE(Loaded("title"));
             continue;
         }
         EXPECT_EQ(Time::timeScale(), 1.f);
@@ -350,6 +399,34 @@ TEST_F(Town, TheTrainRunsOncePerPassAndHonksOnceWhileBothAreSeen) {
     EXPECT_EQ(train._TrainState(), Train::TrainState::Brake);
     EXPECT_EQ(Heard("cartoon_train-horn"), 1);
     EXPECT_NEAR(train._BodyPos[0]->transform().position().x, train.m_OriginPos[0].x, 1e-3) << "back at its start";
+}
+
+TEST_F(Town, TheBackKeyWhileTheTrainCrossesStopsItUnderTheQuestionAndNoLetsItRunOn) {
+    for (bool yes : {false, true}) {
+        Place("Prefabs/Town/train_crossing", 14);
+        AddBackKey();
+        ASSERT_NO_FATAL_FAILURE(Start(0));
+        RecordLoads();
+        auto* crossing = Find<TrainEvent>();
+        ASSERT_NE(crossing, nullptr);
+        DriveTo(8, 8);
+        h->Seconds(0.5);
+        ASSERT_EQ(crossing->_Train->_TrainState(), Train::TrainState::Driving);
+        ConfirmView* view = AskBack();
+        ASSERT_NE(view, nullptr);
+        Vec3 at = crossing->_Train->_BodyPos[0]->transform().position();
+        h->Seconds(1);
+        EXPECT_EQ(crossing->_Train->_BodyPos[0]->transform().position(), at) << "the train waits for the answer";
+        ASSERT_NO_FATAL_FAILURE(Answer(*view, yes));
+        if (yes) {
+            h->Seconds(2);
+            EXPECT_TRUE(Loaded("title"));
+            continue;
+        }
+        for (int i = 0; i < 50 * 10 && !crossing->m_Action; ++i) h->Frame();
+        EXPECT_TRUE(crossing->m_Action) << "ran on to its stop";
+        EXPECT_EQ(Control(), Bus::ControlState::PlayerControl);
+    }
 }
 
 // --- bump props ---
