@@ -7,6 +7,7 @@
 #include "EventRoad.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/App.h"
 #include "game/driving/Mgr_Exp.h"
@@ -200,6 +201,21 @@ INSTANTIATE_TEST_SUITE_P(Springs, LiftToCloud,
                          ::testing::Combine(::testing::Values(LiftCase{"Prefabs/Road/spring_up", 7},
                                                               LiftCase{"Prefabs/Road/bubble_lift", 7}),
                                             ::testing::Values(0, 3, 4)));
+
+TEST_F(Springs, ABusFallingThroughAPassableCloudFromAboveLeavesItPassable) {
+    Add(R"({"template": "Prefabs/Sky/cloud_platform", "name": "Cloud", "at": {"x": 28, "y": 7}})");
+    ASSERT_NO_FATAL_FAILURE(Start(1, 20));
+    auto* cloud = Scene::Get().Find("Cloud")->GetComponent<CloudSpreadOut>();
+    ASSERT_NE(cloud, nullptr);
+    // Dropped from above the cloud's middle, clear of its sinking end.
+    bus().transform().position({31, 12, 0});
+    h->Seconds(3);
+    EXPECT_LT(Y(), 2) << "through the cloud to the road";
+    EXPECT_TRUE(cloud->_CloudLandCo->isTrigger);
+    EXPECT_FALSE(cloud->m_Across);
+    EXPECT_TRUE(cloud->m_Open);
+    EXPECT_EQ(Control(), CS::PlayerControl);
+}
 
 // --- without the expedition's bus ---
 
