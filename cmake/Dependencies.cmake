@@ -36,6 +36,7 @@ add_library(sr_imgui_backends STATIC
   ${IMGUI_BACKENDS_DIR}/imgui_impl_sdl.cpp ${IMGUI_BACKENDS_DIR}/imgui_impl_sdlrenderer.cpp)
 target_include_directories(sr_imgui_backends SYSTEM PUBLIC ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
 target_link_libraries(sr_imgui_backends PUBLIC SDL2::SDL2 ${IMGUI_LIBRARY} ${STB_LIBRARY})
+set_target_properties(sr_imgui_backends PROPERTIES POSITION_INDEPENDENT_CODE ON)  # also in sr_runtime
 
 add_library(sr_deps INTERFACE)
 target_link_libraries(sr_deps INTERFACE
