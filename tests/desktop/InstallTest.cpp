@@ -35,7 +35,9 @@ TEST(Install, GivesAValidRunnableTreeThatCanBeMoved) {
                               share / "sunnyroad" / "icons" / "sunnyroad.png",
                               share / "applications" / (std::string(kAppId) + ".desktop"),
                               share / "metainfo" / (std::string(kAppId) + ".metainfo.xml"),
-                              share / "icons" / "hicolor" / "scalable" / "apps" / (std::string(kAppId) + ".svg")})
+                              share / "icons" / "hicolor" / "scalable" / "apps" / (std::string(kAppId) + ".svg"),
+                              share / "doc" / "sunnyroad" / "copyright", share / "doc" / "sunnyroad" / "changelog.gz",
+                              share / "man" / "man6" / "sunnyroad.6.gz"})
         EXPECT_TRUE(fs::exists(p)) << p;
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
         std::string s = std::to_string(size);
@@ -50,6 +52,15 @@ TEST(Install, GivesAValidRunnableTreeThatCanBeMoved) {
     EXPECT_EQ(dfv.status, 0) << dfv.out;
     EXPECT_EQ(dfv.out, "") << "no warnings either";
     EXPECT_NE(ReadAll(desktop).find("Categories=Game;KidsGame;"), std::string::npos);
+    // Docks match the running window (its class is the application id) to this entry.
+    EXPECT_NE(ReadAll(desktop).find(std::string("\nStartupWMClass=") + kAppId + "\n"), std::string::npos);
+    // The notices cover what ships beside the game (the font) as well as the game itself.
+    const std::string notices = ReadAll(share / "doc" / "sunnyroad" / "copyright");
+    for (const char* notice : {"Copyright: 2026-2027 Corvimal", "wqy-microhei.ttc", "Omar Cornut", "Sam Lantinga", "Erin Catto"})
+        EXPECT_NE(notices.find(notice), std::string::npos) << notice;
+    RunResult man = RunCommand("man --warnings -l " + Quote((share / "man" / "man6" / "sunnyroad.6.gz").string()) + " >/dev/null");
+    EXPECT_EQ(man.status, 0) << man.out;
+    EXPECT_EQ(man.out, "") << "the manual page renders without a warning";
     RunResult as = RunCommand("appstreamcli validate --no-net " + Quote((share / "metainfo" / (std::string(kAppId) + ".metainfo.xml")).string()));
     EXPECT_EQ(as.status, 0) << as.out;
 
@@ -65,8 +76,9 @@ TEST(Install, GivesAValidRunnableTreeThatCanBeMoved) {
     EXPECT_NE(ReadAll(trace).find(R"("event":"scene","name":"title")"), std::string::npos) << "reaches the title";
 }
 
-// cpack makes a .deb (under /usr, with the libraries it needs as dependencies) and a .tar.gz
-// (one folder); each tree, unpacked anywhere, runs and finds its own assets.
+// cpack makes a .deb (under /usr, the game in /usr/games, with the libraries it needs as
+// dependencies) that lintian passes, and a .tar.gz (one folder); each tree, unpacked anywhere,
+// runs and finds its own assets.
 TEST(Package, ADebAndATarballWhoseTreesRunWhereTheyAreUnpacked) {
     const TempDir dir("package");
     const std::string cpack = (fs::path(SR_CMAKE).parent_path() / "cpack").string();
@@ -88,8 +100,13 @@ TEST(Package, ADebAndATarballWhoseTreesRunWhereTheyAreUnpacked) {
         EXPECT_NE(depends.out.find(library), std::string::npos) << library << " in " << depends.out;
 
     // Started from the root folder with no hint where the build is, as a user would.
-    auto runs = [&](const fs::path& tree) {
-        RunResult r = RunCommand("cd / && env -u SR_ASSETS " + Quote((tree / "bin" / "sunnyroad").string()) +
+    // Every tag, the informational and pedantic ones included; lintian's own note about running
+    // as root (as CI may) is no finding.
+    RunResult lint = RunCommand("lintian -I -E --pedantic " + Quote(deb.string()) + " | grep -v '^running with root privileges'");
+    EXPECT_EQ(lint.out, "") << "lintian";
+
+    auto runs = [&](const fs::path& tree, const char* binaries) {
+        RunResult r = RunCommand("cd / && env -u SR_ASSETS " + Quote((tree / binaries / "sunnyroad").string()) +
                                  " --headless --step 0.0166667 --quit-after 0.5 --prefs " + Quote((dir / "prefs").string()));
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find("Assets from " + (tree / "share" / "sunnyroad").string()), std::string::npos) << r.out;
@@ -98,12 +115,12 @@ TEST(Package, ADebAndATarballWhoseTreesRunWhereTheyAreUnpacked) {
     };
     RunResult unpackDeb = RunCommand("dpkg-deb -x " + Quote(deb.string()) + " " + Quote((dir / "deb").string()));
     ASSERT_EQ(unpackDeb.status, 0) << unpackDeb.out;
-    runs(dir / "deb" / "usr");
+    runs(dir / "deb" / "usr", "games");
     fs::create_directories(dir / "tar");
     RunResult unpackTar = RunCommand("tar -xzf " + Quote(tarball.string()) + " -C " + Quote((dir / "tar").string()));
     ASSERT_EQ(unpackTar.status, 0) << unpackTar.out;
     const std::string folder = tarball.filename().string().substr(0, tarball.filename().string().size() - 7);
-    runs(dir / "tar" / folder);
+    runs(dir / "tar" / folder, "bin");
 }
 
 }  // namespace
