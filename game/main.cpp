@@ -13,10 +13,14 @@
 #ifndef SR_VERSION
 #define SR_VERSION "0"
 #endif
+#ifndef SR_APP_ID
+#define SR_APP_ID "com.corvimal.sunnyroad"
+#endif
 
 int main(int argc, char** argv) {
     sr::EngineOptions options;
     options.identity.title = "Sunny Road";
+    options.identity.appId = SR_APP_ID;
     options.identity.organisation = "Corvimal";
     options.identity.application = "SunnyRoad";
     options.identity.dataFolder = "sunnyroad";

@@ -12,6 +12,7 @@ namespace sr {
 // the preference folder and the folder its assets are installed in.
 struct AppIdentity {
     std::string title = "Game";       // window title
+    std::string appId;                // reverse-DNS id: the window's class, as in its desktop entry
     std::string organisation, application;  // preference folder <organisation>/<application>
     std::string dataFolder;           // installed assets: <binary>/../share/<dataFolder>
     std::string iconPath;             // window icon, a PNG relative to the asset root

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -84,6 +85,12 @@ bool Window::Open(const EngineOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");   // touches come as touches only
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (!options.identity.appId.empty()) {
+        // Docks match a window to its desktop entry by this class (X11) or app id (Wayland);
+        // one the user set is kept.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.identity.appId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.identity.appId.c_str(), 0);
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Error(std::string("Window: cannot start video: ") + SDL_GetError());
@@ -104,8 +111,12 @@ bool Window::Open(const EngineOptions& options) {
         fullscreen = false;
     }
 #endif
-    m_windowedWidth = width;
-    m_windowedHeight = height;
+    SDL_Rect usable{};
+    bool usableKnown = false;
+#ifndef __EMSCRIPTEN__  // the page's canvas takes the page's size
+    usableKnown = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+#endif
+    if (usableKnown) FitInside(width, height, usable.w, usable.h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow(options.identity.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -113,8 +124,21 @@ bool Window::Open(const EngineOptions& options) {
         Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
         return false;
     }
+    // The frame the desktop adds around the window is only known now: it must fit as well.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (usableKnown && !fullscreen &&
+        SDL_GetWindowBordersSize(static_cast<SDL_Window*>(m_window), &top, &left, &bottom, &right) == 0 &&
+        (width + left + right > usable.w || height + top + bottom > usable.h)) {
+        FitInside(width, height, usable.w - left - right, usable.h - top - bottom);
+        SDL_SetWindowSize(static_cast<SDL_Window*>(m_window), width, height);
+        SDL_SetWindowPosition(static_cast<SDL_Window*>(m_window), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    m_windowedWidth = width;
+    m_windowedHeight = height;
     m_fullscreen = fullscreen;
     m_remember = true;
+    m_screenSaverAllowed = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+    m_screenSaverChosen = SDL_GetHintBoolean(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, SDL_FALSE) == SDL_TRUE;
     SetIcon(options.identity.iconPath);
     m_lastMotion = SDL_GetTicks();
     m_renderer = SDL_CreateRenderer(static_cast<SDL_Window*>(m_window), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -205,6 +229,20 @@ Window::Backend Window::backend() {
 void* Window::sdlRenderer() {
     if (m_headless && !m_targetTried) MakeHeadlessTarget();
     return m_renderer;
+}
+
+void Window::FitInside(int& width, int& height, int areaWidth, int areaHeight) {
+    if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) return;
+    if (width <= areaWidth && height <= areaHeight) return;
+    // Whole pixels: the limiting side takes the area's exact size.
+    const int64_t w = width, h = height;
+    if (w * areaHeight > h * areaWidth) {
+        width = areaWidth;
+        height = int(std::max<int64_t>(1, h * areaWidth / w));
+    } else {
+        height = areaHeight;
+        width = int(std::max<int64_t>(1, w * areaHeight / h));
+    }
 }
 
 void Window::RememberedShape(const EngineOptions& options, int& width, int& height, bool& fullscreen) {
@@ -372,6 +410,13 @@ void Window::PollEvents(const std::function<void(const InputEvent&)>& input) {
         }
     }
     UpdateCursor(false);
+    // SDL keeps the screen saver off while a window is open; a game paused in the background
+    // lets it come back, unless the user asked SDL to allow it all along.
+    if (m_window && !m_headless && !m_screenSaverChosen && Engine::Get().paused() != m_screenSaverAllowed) {
+        m_screenSaverAllowed = !m_screenSaverAllowed;
+        if (m_screenSaverAllowed) SDL_EnableScreenSaver();
+        else SDL_DisableScreenSaver();
+    }
 }
 
 void Window::Pause(PauseReason reason, const std::function<void(const InputEvent&)>& input) {

@@ -2,8 +2,10 @@
 // Window: the SDL window and its renderer, or in headless runs an off-screen target of the
 // same size. Windowed: resizable, high-DPI aware (sizes are drawable pixels), fullscreen
 // toggled with F11 or --fullscreen; the windowed size and the full-screen choice are stored
-// with the settings and come back at the next start; in full screen an idle cursor hides. Headless: SDL's "offscreen" video driver with OpenGL on
-// llvmpipe when it works, else SDL's software renderer drawing into a surface.
+// with the settings and come back at the next start, shrunk to the display's usable area if
+// they no longer fit; in full screen an idle cursor hides; paused in the background, the
+// screen saver may run. Headless: SDL's "offscreen" video driver with OpenGL on llvmpipe when
+// it works, else SDL's software renderer drawing into a surface.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +29,8 @@ public:
     // minimising, losing focus and going to the background pause the engine until undone.
     void PollEvents(const std::function<void(const InputEvent&)>& input);
     void ToggleFullscreen();
+    // The largest size of the same shape that fits the area; a size that fits is kept.
+    static void FitInside(int& width, int& height, int areaWidth, int areaHeight);
     bool fullscreen() const { return m_fullscreen; }
 
     int width() const { return m_width; }
@@ -72,6 +76,7 @@ private:
     float m_mouseX = 0, m_mouseY = 0;  // where the held mouse button was last seen
     void Pause(PauseReason reason, const std::function<void(const InputEvent&)>& input);
     bool m_remember = false, m_cursorHidden = false;
+    bool m_screenSaverAllowed = false, m_screenSaverChosen = false;
     int m_windowedWidth = 0, m_windowedHeight = 0;
     uint32_t m_lastMotion = 0;
 };

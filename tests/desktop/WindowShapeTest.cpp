@@ -90,6 +90,70 @@ TEST_F(WindowShape, ADamagedRememberedSizeIsIgnored) {
     }
 }
 
+// A kept size larger than the display shrinks to its usable area, keeping its shape.
+TEST_F(WindowShape, AKeptSizeLargerThanTheDisplayShrinksToFit) {
+    SDL_Rect usable{};
+    {
+        Window probe;
+        ASSERT_TRUE(probe.Open(m_options));
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    }
+    Settings::SetString("WindowSize", std::to_string(usable.w * 2) + "x" + std::to_string(usable.h * 3));
+    Window w;
+    ASSERT_TRUE(w.Open(m_options));
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(w.sdlWindow()), &ww, &wh);
+    EXPECT_LE(ww, usable.w);
+    EXPECT_EQ(wh, usable.h) << "as tall as the display allows";
+    EXPECT_NEAR(double(ww) / wh, 2.0 / 3.0 * usable.w / usable.h, 0.01) << "the same shape";
+    w.Close();
+    EXPECT_EQ(Settings::GetString("WindowSize"), std::to_string(ww) + "x" + std::to_string(wh)) << "the fitted size is kept";
+}
+
+TEST(WindowFit, TheLargestSizeOfTheSameShapeInsideTheArea) {
+    struct Case {
+        int w, h, areaW, areaH, wantW, wantH;
+    } cases[] = {
+        {1024, 768, 1366, 705, 940, 705},    // a 1366x768 laptop below its panel and title bar
+        {1024, 768, 1920, 1050, 1024, 768},  // fits: unchanged
+        {1024, 768, 1024, 768, 1024, 768},   // exactly
+        {3000, 1000, 1500, 2000, 1500, 500}, // too wide only
+        {800, 600, 0, 0, 800, 600},          // no area known: unchanged
+        {4000, 3000, 1, 1, 1, 1},            // never below one pixel
+    };
+    for (const Case& c : cases) {
+        int w = c.w, h = c.h;
+        Window::FitInside(w, h, c.areaW, c.areaH);
+        EXPECT_EQ(w, c.wantW) << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+        EXPECT_EQ(h, c.wantH) << c.w << "x" << c.h << " in " << c.areaW << "x" << c.areaH;
+    }
+}
+
+// SDL keeps the screen saver off while the game's window is open; once the game pauses in the
+// background (unfocused, minimised) it may run again, and it is held off again on return.
+TEST_F(WindowShape, TheScreenSaverMayRunWhileTheGameIsAway) {
+    Window w;
+    ASSERT_TRUE(w.Open(m_options));
+    auto send = [&](SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(w.sdlWindow()));
+        SDL_PushEvent(&e);
+        w.PollEvents([](const InputEvent&) {});
+    };
+    w.PollEvents([](const InputEvent&) {});
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "held off while playing";
+    send(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "allowed while unfocused";
+    send(SDL_WINDOWEVENT_MINIMIZED);
+    send(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled()) << "still away: unfocused";
+    send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "held off again on return";
+    w.Close();
+}
+
 // A full-screen game hides the mouse pointer once it rests, and shows it again when it moves;
 // a window keeps it (SDL's own cursor state, which the platform's pointer follows).
 TEST_F(WindowShape, AnIdlePointerHidesInFullScreenOnly) {
