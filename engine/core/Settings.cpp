@@ -13,6 +13,7 @@
 #if defined(__unix__) || defined(__APPLE__)
 #include <csignal>
 #include <cerrno>
+#include <pwd.h>
 #include <unistd.h>
 #endif
 
@@ -96,7 +97,26 @@ std::string PlatformFolder() {
     char* p = SDL_GetPrefPath(Organisation().c_str(), Application().c_str());
     std::string out = p ? p : "";
     SDL_free(p);
-    if (out.empty()) out = "./";
+    if (!out.empty()) return out;
+    // Started without HOME and XDG_DATA_HOME (a service, `env -i`): the account's own home
+    // folder still holds the same place; failing that, the current folder. Said either way.
+    std::error_code ec;
+    std::string home;
+#if defined(__unix__) || defined(__APPLE__)
+    char buffer[4096];
+    passwd entry{}, *found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir && *found->pw_dir)
+        home = found->pw_dir;
+#endif
+    if (!home.empty()) {
+        out = (fs::path(home) / ".local" / "share" / Organisation() / Application()).string() + "/";
+        Log::Info("Settings: HOME and XDG_DATA_HOME are unset; settings are kept in " + out +
+                  " (in the account's home folder; --prefs DIR chooses another)");
+    } else {
+        out = fs::absolute(".", ec).string() + "/";
+        Log::Warning("Settings: no home folder is known (HOME and XDG_DATA_HOME are unset); settings are kept in the "
+                     "current folder, " + out + " (--prefs DIR chooses another)");
+    }
     return out;
 }
 
