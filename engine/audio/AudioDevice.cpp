@@ -11,9 +11,33 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace sr {
 
 namespace {
+
+#if defined(__linux__)
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// With no sound device, OpenAL Soft and the ALSA library it loads each print their own failures
+// to the terminal (ten lines); the game's one warning says it all. ALSOFT_LOGLEVEL, set by
+// whoever is looking into sound, brings all of them back.
+void QuietSoundLibraries() {
+    if (SDL_getenv("ALSOFT_LOGLEVEL")) return;
+    SDL_setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if defined(__linux__)
+    // Loaded here first and kept, so OpenAL's ALSA backend gets this copy with its quiet handler.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+            set(SilentAlsaError);
+    }
+#endif
+}
 
 struct Output {
     bool open = false, paused = false;
@@ -36,6 +60,7 @@ void AudioDevice::Open(bool headless) {
     // given by the caller (the wave writer of a test) is left alone.
     if (headless && !SDL_getenv("ALSOFT_DRIVERS") && !SDL_getenv("ALSOFT_CONF"))
         SDL_setenv("ALSOFT_DRIVERS", "null", 1);
+    if (!headless) QuietSoundLibraries();
     out.device = alcOpenDevice(nullptr);
     if (out.device) {
         out.context = alcCreateContext(out.device, nullptr);
