@@ -17,24 +17,32 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # Dear ImGui: Debian ships the core library; the SDL_Renderer backend is built from its sources.
 find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
 find_library(IMGUI_LIBRARY imgui REQUIRED)
-# Debian's static imgui leaves its font rasteriser (stb_truetype, stb_rect_pack) to libstb.
+# Debian's static imgui leaves its font rasteriser (stb_truetype, stb_rect_pack) to libstb;
+# the content tools read and write pictures with stb too. Debian keeps its headers in stb/.
 find_library(STB_LIBRARY stb REQUIRED)
-# Debian puts them among the package's documentation, which some systems leave out
-# (dpkg path-exclude for /usr/share/doc): say so plainly instead of failing later.
-find_path(IMGUI_BACKENDS_DIR imgui_impl_sdlrenderer.cpp
-  PATHS /usr/share/doc/libimgui-dev/examples/backends /usr/share/imgui/backends
-        /usr/src/imgui/backends ${IMGUI_INCLUDE_DIR}/backends
-  NO_DEFAULT_PATH)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+# The backend sources: Debian puts them among the package's documentation, which some systems
+# leave out (dpkg path-exclude for /usr/share/doc); other systems and newer releases name
+# them imgui_impl_sdlrenderer2.cpp. Found by search; -DIMGUI_BACKENDS_DIR=<folder> names one.
+find_path(IMGUI_BACKENDS_DIR NAMES imgui_impl_sdlrenderer.cpp imgui_impl_sdlrenderer2.cpp
+  HINTS ${IMGUI_INCLUDE_DIR}/backends ${IMGUI_INCLUDE_DIR}/../backends
+  PATHS /usr/share/doc/libimgui-dev/examples/backends /usr/share/imgui/backends /usr/src/imgui/backends
+  PATH_SUFFIXES imgui/backends share/imgui/backends)
 if(NOT IMGUI_BACKENDS_DIR)
   message(FATAL_ERROR
-    "The SDL2 backend sources of Dear ImGui (imgui_impl_sdlrenderer.cpp) were not found. "
-    "They come with Debian's package libimgui-dev in /usr/share/doc/libimgui-dev/examples/backends; "
+    "The SDL_Renderer backend source of Dear ImGui (imgui_impl_sdlrenderer.cpp or "
+    "imgui_impl_sdlrenderer2.cpp) was not found. "
+    "It comes with Debian's package libimgui-dev in /usr/share/doc/libimgui-dev/examples/backends; "
     "install it (apt-get install --reinstall libimgui-dev) on a system that keeps /usr/share/doc, "
     "or pass -DIMGUI_BACKENDS_DIR=<folder with the backend sources>.")
 endif()
-add_library(sr_imgui_backends STATIC
-  ${IMGUI_BACKENDS_DIR}/imgui_impl_sdl.cpp ${IMGUI_BACKENDS_DIR}/imgui_impl_sdlrenderer.cpp)
-target_include_directories(sr_imgui_backends SYSTEM PUBLIC ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends)
+if(EXISTS ${IMGUI_BACKENDS_DIR}/imgui_impl_sdlrenderer2.cpp)
+  add_library(sr_imgui_backends STATIC ${IMGUI_BACKENDS_DIR}/imgui_impl_sdlrenderer2.cpp)
+  target_compile_definitions(sr_imgui_backends PUBLIC SR_IMGUI_SDLRENDERER2)
+else()
+  add_library(sr_imgui_backends STATIC ${IMGUI_BACKENDS_DIR}/imgui_impl_sdlrenderer.cpp)
+endif()
+target_include_directories(sr_imgui_backends SYSTEM PUBLIC ${IMGUI_INCLUDE_DIR} ${IMGUI_INCLUDE_DIR}/backends ${IMGUI_BACKENDS_DIR})
 target_link_libraries(sr_imgui_backends PUBLIC SDL2::SDL2 ${IMGUI_LIBRARY} ${STB_LIBRARY})
 set_target_properties(sr_imgui_backends PROPERTIES POSITION_INDEPENDENT_CODE ON)  # also in sr_runtime
 

@@ -1,7 +1,21 @@
 #include "engine/debug/DebugWindow.h"
 
 #include <imgui.h>
+// The backend's newer name (and, from 1.90, the renderer passed to each draw).
+#if defined(SR_IMGUI_SDLRENDERER2)
+#include <imgui_impl_sdlrenderer2.h>
+#define ImGui_ImplSDLRenderer_Init ImGui_ImplSDLRenderer2_Init
+#define ImGui_ImplSDLRenderer_Shutdown ImGui_ImplSDLRenderer2_Shutdown
+#define ImGui_ImplSDLRenderer_NewFrame ImGui_ImplSDLRenderer2_NewFrame
+#if IMGUI_VERSION_NUM >= 19000
+#define SR_IMGUI_DRAW(data, renderer) ImGui_ImplSDLRenderer2_RenderDrawData(data, renderer)
+#else
+#define SR_IMGUI_DRAW(data, renderer) ImGui_ImplSDLRenderer2_RenderDrawData(data)
+#endif
+#else
 #include <imgui_impl_sdlrenderer.h>
+#define SR_IMGUI_DRAW(data, renderer) ImGui_ImplSDLRenderer_RenderDrawData(data)
+#endif
 
 #include <algorithm>
 #include <cfloat>
@@ -118,6 +132,7 @@ float DrawRuns(ImDrawList* list, ImFont* font, float size, ImVec2 pos, float wra
 
 struct DebugWindow::State {
     ObjectId owner;
+    SDL_Renderer* renderer = nullptr;  // what the backend draws with
     std::string title;
     ImGuiContext* context = nullptr;
     ImVector<ImWchar> ranges;  // must outlive the font atlas
@@ -133,7 +148,7 @@ struct DebugWindow::State {
     void Draw() {
         if (!context || !backend || !shown()) return;
         ImGui::SetCurrentContext(context);
-        if (ImDrawData* data = ImGui::GetDrawData(); data && data->Valid) ImGui_ImplSDLRenderer_RenderDrawData(data);
+        if (ImDrawData* data = ImGui::GetDrawData(); data && data->Valid) SR_IMGUI_DRAW(data, renderer);
     }
 };
 
@@ -160,7 +175,7 @@ DebugWindow::DebugWindow(const Component& owner, std::string title, std::string_
     io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);  // built now, so headless passes need no device
     if (RenderSystem* render = RenderSystem::Get())
         if (auto* renderer = static_cast<SDL_Renderer*>(render->window().sdlRenderer()))
-            m->backend = ImGui_ImplSDLRenderer_Init(renderer);
+            m->backend = ImGui_ImplSDLRenderer_Init(renderer), m->renderer = renderer;
     if (previous) ImGui::SetCurrentContext(previous);
     State* state = m.get();
     m->layer = RenderSystem::guiLayer().Connect([state](RenderSystem&) { state->Draw(); });
