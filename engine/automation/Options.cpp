@@ -91,7 +91,8 @@ const char* OptionsHelp() {
             if (o.takesValue) {
                 size_t sp = help.find("  ");
                 if (sp != std::string::npos) {
-                    line += " " + help.substr(0, sp);
+                    line += ' ';  // not " " + ...: GCC 12 warns of an overlap that cannot happen
+                    line.append(help, 0, sp);
                     help = help.substr(sp + 2);
                 }
             }
