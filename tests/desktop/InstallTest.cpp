@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "Run.h"
 #include "TempDir.h"
@@ -16,13 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* kAppId = "com.corvimal.sunnyroad";
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(Install, GivesAValidRunnableTreeThatCanBeMoved) {
     const TempDir dir("install");

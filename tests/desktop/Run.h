@@ -1,8 +1,12 @@
 #pragma once
-// Runs a command line through the shell and returns its exit status and what it printed.
+// Runs a command line through the shell and returns its exit status and what it printed;
+// reads the files a run leaves.
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace sr::desktop {
@@ -25,5 +29,13 @@ inline RunResult RunCommand(const std::string& command) {
 }
 
 inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// The whole file ("" when there is none).
+inline std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 }  // namespace sr::desktop

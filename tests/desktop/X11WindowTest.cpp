@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "Run.h"
 #include "TempDir.h"
@@ -14,13 +13,6 @@ namespace sr::desktop {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(X11Window, ItsClassIsTheApplicationIdAndItFitsTheScreen) {
     const TempDir dir("x11-window");
