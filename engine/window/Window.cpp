@@ -101,22 +101,13 @@ bool Window::Open(const EngineOptions& options) {
     int width = options.width, height = options.height;
     bool fullscreen = options.fullscreen;
     RememberedShape(options, width, height, fullscreen);
-#ifdef __EMSCRIPTEN__
-    // In the browser the window is the page's canvas: its size is the page's, whatever was kept.
-    double cssWidth = 0, cssHeight = 0;
-    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
-        cssWidth >= 1 && cssHeight >= 1) {
-        width = int(cssWidth);
-        height = int(cssHeight);
-        fullscreen = false;
-    }
-#endif
+    // A size asked for on the command line is taken as it is; the page's canvas takes the page's.
     SDL_Rect usable{};
-    bool usableKnown = false;
-#ifndef __EMSCRIPTEN__  // the page's canvas takes the page's size
-    usableKnown = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    bool fit = false;
+#ifndef __EMSCRIPTEN__
+    fit = !options.sizeGiven && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
 #endif
-    if (usableKnown) FitInside(width, height, usable.w, usable.h);
+    if (fit) FitInside(width, height, usable.w, usable.h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow(options.identity.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -126,7 +117,7 @@ bool Window::Open(const EngineOptions& options) {
     }
     // The frame the desktop adds around the window is only known now: it must fit as well.
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (usableKnown && !fullscreen &&
+    if (fit && !fullscreen &&
         SDL_GetWindowBordersSize(static_cast<SDL_Window*>(m_window), &top, &left, &bottom, &right) == 0 &&
         (width + left + right > usable.w || height + top + bottom > usable.h)) {
         FitInside(width, height, usable.w - left - right, usable.h - top - bottom);
