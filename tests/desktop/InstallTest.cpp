@@ -92,9 +92,12 @@ TEST(Package, ADebAndATarballWhoseTreesRunWhereTheyAreUnpacked) {
 
     // Started from the root folder with no hint where the build is, as a user would.
     // Every tag, the informational and pedantic ones included; lintian's own note about running
-    // as root (as CI may) is no finding.
-    RunResult lint = RunCommand("lintian -I -E --pedantic " + Quote(deb.string()) + " | grep -v '^running with root privileges'");
+    // as root (as CI may) is no finding. Checked on optimised builds only: a debug or sanitizer
+    // build's binary keeps code they drop (a library's error text lintian reads as misspelt).
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    RunResult lint = RunCommand("lintian -I -E --pedantic " + Quote(deb.string()) + " 2>&1 | grep -v '^running with root privileges'");
     EXPECT_EQ(lint.out, "") << "lintian";
+#endif
 
     auto runs = [&](const fs::path& tree, const char* binaries) {
         RunResult r = RunCommand("cd / && env -u SR_ASSETS " + Quote((tree / binaries / "sunnyroad").string()) +
