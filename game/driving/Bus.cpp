@@ -640,6 +640,8 @@ void Bus::OnHornPress(Entity&, bool isDown) {
 
 void Bus::OnClickHorn() { StartRoutine(IE_OnClickHorn()); }
 
+void Bus::SoundHorn() { OnHornPress(entity(), true); }
+
 Routine Bus::IE_OnClickHorn() {
     co_await WaitForSeconds(0.2f);
     App::MgrAudio().Play("cartoon_horn_4", false, 1, 1);

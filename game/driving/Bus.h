@@ -128,6 +128,8 @@ public:
     void HitEffect();
     void ShowHorn();
     void OnClickHorn();
+    // The horn sounds unpressed (a nest's own timer), as a press would: once per episode.
+    void SoundHorn();
     Routine IE_OnClickHorn();
     void BusLiftUp();
     void LiftUp();                       // repeated by name during the balloon lift

@@ -1,0 +1,119 @@
+// The creatures along the road with the real bus: the honeycomb whose bees chase the bus until
+// the horn sends them home.
+#include "EventRoad.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/events/creatures/Bees.h"
+#include "game/events/creatures/Cellular.h"
+
+namespace sr::test {
+namespace {
+
+class BeeRoad : public EventRoad {
+protected:
+    Cellular* comb = nullptr;
+    void StartWithComb(float x) {
+        Place("Prefabs/Road/honeycomb", x, "Honeycomb");
+        ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.5f));
+        Entity* e = Scene::Get().Find("Honeycomb");
+        ASSERT_NE(e, nullptr);
+        comb = e->GetComponentInChildren<Cellular>();
+        ASSERT_NE(comb, nullptr);
+    }
+    int Settled() const {
+        int n = 0;
+        for (const Ref<Bees>& b : comb->m_Bees)
+            if (b && b->transform().parent() == &bus()._Body->transform()) ++n;
+        return n;
+    }
+    int Alive() const {
+        int n = 0;
+        for (const Ref<Bees>& b : comb->m_Bees) n += b ? 1 : 0;
+        return n;
+    }
+    int Horns() const { return Heard("cartoon_horn_4"); }
+};
+
+TEST_F(BeeRoad, TheHornWithNoNestSoundsAndNothingElseHappens) {
+    ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.5f));
+    ASSERT_FALSE(bus().m_Cellular);
+    bus().ShowHorn();
+    h->Seconds(0.6);
+    bus().SoundHorn();
+    bus().SoundHorn();  // once per episode
+    h->Seconds(1.5);
+    EXPECT_EQ(Horns(), 1);
+    HoldRight(2);
+    EXPECT_GT(X(), 3) << "the bus still drives";
+}
+
+TEST_F(BeeRoad, KnockingTheCombSendsEightBeesThatRideTheBusUntilTheHornSendsThemHome) {
+    ASSERT_NO_FATAL_FAILURE(StartWithComb(14));
+    auto* combBody = comb->GetComponent<Rigidbody2D>();
+    HoldRight(6, [&] { return !comb->m_Collider->enabled(); });
+    ASSERT_FALSE(comb->m_Collider->enabled()) << "the bus knocked the comb";
+    EXPECT_TRUE(bus().m_Cellular);
+    EXPECT_GT(combBody->velocity().x, 0) << "hit from the left, pushed toward +x";
+    HoldRight(3);
+    EXPECT_EQ(Alive(), Cellular::kAttackBees);
+    EXPECT_GT(Settled(), Cellular::kAttackBees / 2) << "the bees caught up and ride along";
+    // Nobody presses: the horn shows 5 s after the first bee's release and sounds 4 s later.
+    int horns = Horns();
+    h->Seconds(7);
+    EXPECT_EQ(Horns(), horns + 1);
+    h->Seconds(1.5);
+    EXPECT_FALSE(bus().m_Cellular) << "the bus forgets the nest once it has sent it home";
+    EXPECT_EQ(Horns(), horns + 1) << "the other bees' timers find the horn sounded";
+    h->Seconds(5);
+    EXPECT_EQ(Alive(), 0) << "home and gone";
+    EXPECT_TRUE(comb->m_Collider->enabled()) << "ready for the next bus";
+    for (const Ref<Bees>& b : comb->_Beess) {
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->_State(), Bees::State::Idle);
+        EXPECT_FLOAT_EQ(b->_Reaportime, 2) << "the idle bees calm down again";
+    }
+    HoldRight(2);
+    EXPECT_GT(Vx(), 1) << "the bus drives on";
+}
+
+TEST_F(BeeRoad, AChildPressingTheShownHornSendsTheBeesHomeAtOnceAndTheTimersStayQuiet) {
+    ASSERT_NO_FATAL_FAILURE(StartWithComb(14));
+    HoldRight(6, [&] { return !comb->m_Collider->enabled(); });
+    ASSERT_FALSE(comb->m_Collider->enabled());
+    h->Seconds(6);  // the horn is shown 5 s after the first bee's release
+    int horns = Horns();
+    Press(0);  // on the bus
+    Lift();
+    h->Seconds(0.5);
+    EXPECT_EQ(Horns(), horns + 1);
+    h->Seconds(1.5);
+    EXPECT_FALSE(bus().m_Cellular);
+    h->Seconds(6);
+    EXPECT_EQ(Horns(), horns + 1) << "pressed once, sounded once";
+    EXPECT_EQ(Alive(), 0);
+}
+
+TEST_F(BeeRoad, TheCombIsPushedAwayFromTheSideTheBusComesFrom) {
+    struct Case {
+        const char* name;
+        float x;
+        float sign;
+    } cases[] = {{"AheadComb", 7, 1}, {"BehindComb", -7, -1}};
+    for (const Case& c : cases) Place("Prefabs/Road/honeycomb", c.x, c.name);
+    ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.5f));
+    auto* busCollider = bus().entity().GetComponent<Collider2D>();
+    ASSERT_TRUE(busCollider && busCollider->entity().CompareTag("Bus"));
+    for (const Case& c : cases) {
+        auto* nest = Scene::Get().Find(c.name)->GetComponentInChildren<Cellular>();
+        ASSERT_TRUE(nest->m_Collider->enabled()) << "out of the bus's reach";
+        nest->OnTriggerEnter2D(*busCollider);
+        h->Seconds(0.1);
+        EXPECT_GT(nest->GetComponent<Rigidbody2D>()->velocity().x * c.sign, 0) << c.name;
+        EXPECT_FALSE(nest->m_Collider->enabled()) << "no second attack until the bees are home";
+    }
+}
+
+}  // namespace
+}  // namespace sr::test
