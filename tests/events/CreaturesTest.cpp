@@ -1,11 +1,13 @@
 // The creatures along the road with the real bus: the honeycomb whose bees chase the bus until
-// the horn sends them home.
+// the horn sends them home; birds that fly up as the bus passes.
 #include "EventRoad.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/anim/Animator.h"
 #include "game/events/creatures/Bees.h"
+#include "game/events/creatures/Birds.h"
 #include "game/events/creatures/Cellular.h"
 
 namespace sr::test {
@@ -113,6 +115,32 @@ TEST_F(BeeRoad, TheCombIsPushedAwayFromTheSideTheBusComesFrom) {
         EXPECT_GT(nest->GetComponent<Rigidbody2D>()->velocity().x * c.sign, 0) << c.name;
         EXPECT_FALSE(nest->m_Collider->enabled()) << "no second attack until the bees are home";
     }
+}
+
+// --- birds ---
+
+TEST_F(EventRoad, ABirdFliesUpAsTheBusComesAndSettlesBackOnEveryPass) {
+    Place("Prefabs/Road/birds", 14, "Birds");
+    Place("Prefabs/Road/birds", 40, "GoneBird");
+    ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.5f));
+    auto* birds = Scene::Get().Find("Birds")->GetComponent<Birds>();
+    ASSERT_TRUE(birds && birds->_Bird && birds->m_BirdAni);
+    Entity& bird = *birds->_Bird;
+    const Vec3 sat = bird.transform().localPosition();
+    const Vec3 raised = birds->_Target->transform().localPosition();
+    auto* gone = Scene::Get().Find("GoneBird")->GetComponent<Birds>();
+    Destroy(gone->_Bird.get());  // the second bird has flown for good: its area does nothing
+    int flaps = Heard("wing_flaps");
+    HoldRight(6, [&] { return bird.transform().localPosition().y > sat.y + 1; });
+    EXPECT_EQ(birds->m_BirdAni->currentState(), "Bird_Up");
+    EXPECT_EQ(Heard("wing_flaps"), flaps + 1);
+    h->Seconds(0.6);
+    EXPECT_NEAR(bird.transform().localPosition().y, raised.y, 0.01f);
+    HoldRight(8, [&] { return X() > 50; });
+    ASSERT_GT(X(), 45) << "past both areas";
+    h->Seconds(0.6);
+    EXPECT_NEAR(bird.transform().localPosition().y, sat.y, 0.01f) << "back on its spot";
+    EXPECT_EQ(Heard("wing_flaps"), flaps + 1) << "the gone bird makes no sound";
 }
 
 }  // namespace
