@@ -66,7 +66,8 @@ AudioClip::~AudioClip() {
 }
 
 #ifdef __EMSCRIPTEN__
-std::shared_ptr<AudioClip> DecodeVorbisClip(const std::string& file, std::string name);  // VorbisClip.cpp
+// VorbisClip.cpp: the browser build's decoder. Fills the samples or returns why there are none.
+std::string DecodeVorbisFile(const std::string& file, int& channels, int& frequency, std::vector<int16_t>& pcm);
 #endif
 
 namespace {
@@ -79,6 +80,10 @@ struct Decoded {
 
 Decoded Decode(const std::string& file) {
     Decoded out;
+#ifdef __EMSCRIPTEN__
+    out.error = DecodeVorbisFile(file, out.channels, out.frequency, out.pcm);
+    return out;
+#else
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) {
         out.error = "cannot open " + file + ": " + SDL_GetError();
@@ -112,6 +117,7 @@ Decoded Decode(const std::string& file) {
     sf_close(sf);
     SDL_RWclose(rw);
     return out;
+#endif
 }
 
 std::shared_ptr<AudioClip> MakeClip(Decoded&& d, std::string name) {
