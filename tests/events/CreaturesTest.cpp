@@ -1,5 +1,7 @@
 // The creatures along the road with the real bus: the honeycomb whose bees chase the bus until
-// the horn sends them home; birds that fly up as the bus passes.
+// the horn sends them home; birds that fly up as the bus passes; the cotton-candy creature.
+#include <algorithm>
+
 #include "EventRoad.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
@@ -8,6 +10,9 @@
 #include "engine/anim/Animator.h"
 #include "game/events/creatures/Bees.h"
 #include "game/events/creatures/Birds.h"
+#include "game/events/creatures/CottonCandy.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/events/creatures/Cellular.h"
 
 namespace sr::test {
@@ -141,6 +146,53 @@ TEST_F(EventRoad, ABirdFliesUpAsTheBusComesAndSettlesBackOnEveryPass) {
     h->Seconds(0.6);
     EXPECT_NEAR(bird.transform().localPosition().y, sat.y, 0.01f) << "back on its spot";
     EXPECT_EQ(Heard("wing_flaps"), flaps + 1) << "the gone bird makes no sound";
+}
+
+// --- the cotton-candy creature ---
+
+TEST_F(EventRoad, CottonCandyBouncesTheBusOnceBurstsOnTheSecondHitAndPuffsUpOutOfView) {
+    Place("Prefabs/Road/cotton_candy", 12, "Candy");
+    ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.5f));
+    auto* candy = Scene::Get().Find("Candy")->GetComponent<CottonCandy>();
+    ASSERT_TRUE(candy && candy->m_CottonCandySkeletonAni && candy->m_CottonCandyCo);
+    EXPECT_EQ(candy->_CottonCandyState(), CottonCandy::CottonCandyState::Idle);
+    EXPECT_EQ(candy->m_CottonCandySkeletonAni->CurrentName(), "huxi");
+    float slowest = 0;
+    HoldRight(15, [&] {
+        if (candy->m_HitCount == 1) slowest = std::min(slowest, Vx());
+        return candy->m_Rest;
+    });
+    ASSERT_TRUE(candy->m_Rest) << "a child holding right gets through: hits " << candy->m_HitCount << " at x " << X();
+    EXPECT_LT(slowest, 0) << "the first hit bounced the bus back";
+    EXPECT_GT(slowest, -6) << "gently";
+    EXPECT_EQ(candy->m_HitCount, 2);
+    EXPECT_EQ(candy->_CottonCandyState(), CottonCandy::CottonCandyState::Hit);
+    EXPECT_EQ(candy->m_CottonCandySkeletonAni->CurrentName(), "sankai");
+    EXPECT_FLOAT_EQ(candy->_CottonCandyRobotePs->emissionRate, 0);
+    EXPECT_FALSE(candy->m_CottonCandyCo->enabled());
+    EXPECT_GE(Heard("stone_hit"), 2);
+    HoldRight(10, [&] { return X() > 60; });
+    ASSERT_GT(X(), 40) << "the bus drives on through";
+    h->Frame();
+    EXPECT_FALSE(candy->m_Rest) << "out of view it puffs up again";
+    EXPECT_EQ(candy->m_HitCount, 0);
+    EXPECT_TRUE(candy->m_CottonCandyCo->enabled());
+    EXPECT_FLOAT_EQ(candy->_CottonCandyRobotePs->emissionRate, 2);
+    EXPECT_EQ(candy->m_CottonCandySkeletonAni->CurrentName(), "huxi");
+}
+
+TEST_F(EventRoad, CottonCandyHitFirstFromTheRightBurstsAtOnce) {
+    Place("Prefabs/Road/cotton_candy", -9, "Candy");
+    ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.5f));
+    auto* candy = Scene::Get().Find("Candy")->GetComponent<CottonCandy>();
+    ASSERT_NE(candy, nullptr);
+    Press(-kRight);
+    const double end = Time::unscaledTimeD() + 10;
+    while (Time::unscaledTimeD() < end && candy->m_HitCount == 0) h->Frame();
+    Lift();
+    EXPECT_EQ(candy->m_HitCount, 1);
+    EXPECT_TRUE(candy->m_Rest);
+    EXPECT_EQ(candy->m_CottonCandySkeletonAni->CurrentName(), "sankai");
 }
 
 }  // namespace
