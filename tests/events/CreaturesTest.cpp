@@ -1,5 +1,5 @@
 // The creatures along the road with the real bus: the honeycomb whose bees chase the bus until
-// the horn sends them home; birds that fly up as the bus passes; the cotton-candy creature.
+// the horn sends them home; birds that fly up as the bus passes; the octopus and its ink; the cotton-candy creature.
 #include <algorithm>
 
 #include "EventRoad.h"
@@ -11,6 +11,8 @@
 #include "game/events/creatures/Bees.h"
 #include "game/events/creatures/Birds.h"
 #include "game/events/creatures/CottonCandy.h"
+#include "game/events/creatures/Octopus.h"
+#include "engine/render/Camera.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/events/creatures/Cellular.h"
@@ -146,6 +148,35 @@ TEST_F(EventRoad, ABirdFliesUpAsTheBusComesAndSettlesBackOnEveryPass) {
     h->Seconds(0.6);
     EXPECT_NEAR(bird.transform().localPosition().y, sat.y, 0.01f) << "back on its spot";
     EXPECT_EQ(Heard("wing_flaps"), flaps + 1) << "the gone bird makes no sound";
+}
+
+// --- the octopus ---
+
+TEST_F(EventRoad, TheOctopusRisesSquirtsInkOverTheViewAndSinksWhenTheBusHasGone) {
+    Place("Prefabs/Road/octopus", 16, "Octopus");
+    ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.5f));
+    auto* octopus = Scene::Get().Find("Octopus")->GetComponent<Octopus>();
+    ASSERT_TRUE(octopus && octopus->_Oct && octopus->_Inkjet && octopus->m_InkAni);
+    Entity& oct = *octopus->_Oct;
+    Entity& ink = *octopus->_Inkjet;
+    EXPECT_FLOAT_EQ(oct.transform().localPosition().y, -7.5f);
+    int ups = Heard("mouse_up");
+    HoldRight(6, [&] { return Heard("mouse_up") > ups; });
+    ASSERT_EQ(Heard("mouse_up"), ups + 1) << "the bus came into its pool's area";
+    Lift();
+    h->Seconds(0.8);
+    EXPECT_FLOAT_EQ(oct.transform().localPosition().y, -3) << "risen";
+    EXPECT_TRUE(ink.activeSelf());
+    EXPECT_EQ(ink.transform().parent(), &Camera::main()->transform()) << "the ink covers the view";
+    h->Seconds(1);
+    EXPECT_EQ(octopus->m_InkAni->currentState(), "Inkjet");
+    h->Seconds(1.2);
+    EXPECT_FALSE(ink.activeSelf()) << "run off";
+    EXPECT_EQ(ink.transform().parent(), &octopus->_InkjectPar->transform());
+    HoldRight(8, [&] { return X() > 30; });
+    ASSERT_GT(X(), 24);
+    h->Seconds(0.6);
+    EXPECT_FLOAT_EQ(oct.transform().localPosition().y, -7.5f) << "sunk again";
 }
 
 // --- the cotton-candy creature ---
