@@ -9,7 +9,10 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/anim/Animator.h"
 #include "game/events/creatures/Bees.h"
+#include "engine/tween/TweenPosition.h"
+#include "game/events/creatures/BirdPoo.h"
 #include "game/events/creatures/Birds.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/events/creatures/CottonCandy.h"
 #include "game/events/creatures/Octopus.h"
 #include "engine/render/Camera.h"
@@ -148,6 +151,26 @@ TEST_F(EventRoad, ABirdFliesUpAsTheBusComesAndSettlesBackOnEveryPass) {
     h->Seconds(0.6);
     EXPECT_NEAR(bird.transform().localPosition().y, sat.y, 0.01f) << "back on its spot";
     EXPECT_EQ(Heard("wing_flaps"), flaps + 1) << "the gone bird makes no sound";
+}
+
+TEST_F(EventRoad, ABirdTakesOffDropsAMessOnTheViewThatFadesAndDoesItOnlyOnce) {
+    Place("Prefabs/Road/bird_poo", 14, "BirdPoo");
+    ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.5f));
+    auto* poo = Scene::Get().Find("BirdPoo")->GetComponent<BirdPoo>();
+    ASSERT_TRUE(poo && poo->_Bird && poo->_BirdPoo && poo->m_BirdTP);
+    Entity& mess = *poo->_BirdPoo;
+    int spits = Heard("spit");
+    HoldRight(6, [&] { return mess.activeSelf(); });
+    ASSERT_TRUE(mess.activeSelf()) << "the take-off ended with the mess";
+    EXPECT_FALSE(poo->_Trigger) << "once only";
+    EXPECT_EQ(mess.transform().parent(), &Camera::main()->transform()) << "on the view";
+    EXPECT_EQ(Heard("spit"), spits + 1);
+    h->Seconds(2.2);
+    EXPECT_FLOAT_EQ(mess.GetComponent<SpriteRenderer>()->color.a, 0) << "faded away";
+    h->Seconds(1);
+    EXPECT_FALSE(mess.activeSelf());
+    EXPECT_FALSE(poo->_Bird->activeSelf()) << "the bird has flown";
+    EXPECT_EQ(Heard("spit"), spits + 1) << "the fly-off does not drop another";
 }
 
 // --- the octopus ---
