@@ -1,6 +1,7 @@
 // The creatures along the road with the real bus: the honeycomb whose bees chase the bus until
-// the horn sends them home; birds that fly up as the bus passes; the octopus and its ink; the cotton-candy creature.
+// the horn sends them home; birds; the octopus and its ink; the fish; the cotton-candy creature.
 #include <algorithm>
+#include <cmath>
 
 #include "EventRoad.h"
 #include "engine/core/Entity.h"
@@ -11,7 +12,9 @@
 #include "game/events/creatures/Bees.h"
 #include "engine/tween/TweenPosition.h"
 #include "game/events/creatures/BirdPoo.h"
+#include "game/events/creatures/BigFish.h"
 #include "game/events/creatures/Birds.h"
+#include "game/events/creatures/SmallFish.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/events/creatures/CottonCandy.h"
 #include "game/events/creatures/Octopus.h"
@@ -200,6 +203,40 @@ TEST_F(EventRoad, TheOctopusRisesSquirtsInkOverTheViewAndSinksWhenTheBusHasGone)
     ASSERT_GT(X(), 24);
     h->Seconds(0.6);
     EXPECT_FLOAT_EQ(oct.transform().localPosition().y, -7.5f) << "sunk again";
+}
+
+// --- the fish ---
+
+TEST_F(EventRoad, TheBigFishRoamsItsBoundsAtLeastThreeAtATimeWithItsSchoolAround) {
+    Place("Prefabs/Road/fish_school", 4, "School");
+    ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.5f));
+    auto* big = Scene::Get().Find("School")->GetComponentInChildren<BigFish>();
+    ASSERT_TRUE(big && big->_TargetGo);
+    EXPECT_GE(big->m_RandomValue, 1.0f - 1e-4f);
+    EXPECT_LE(big->m_RandomValue, 1.3f + 1e-4f);
+    for (const Ref<SmallFish>& s : big->_SmallFishs) {
+        ASSERT_TRUE(s);
+        EXPECT_GE(s->m_RandomValue, 0.3f - 1e-4f);
+        EXPECT_LE(s->m_RandomValue, 0.7f + 1e-4f);
+    }
+    for (int swim = 0; swim < 40; ++swim) {
+        const Vec3 before{swim % 2 ? 11.5f : -14.5f, swim % 3 ? 1.8f : -1.8f, 0};  // near a corner
+        big->transform().localPosition(before);
+        big->RandomPos();
+        float dx = big->_Target.x - before.x, dy = big->_Target.y - before.y;
+        EXPECT_GE(std::sqrt(dx * dx + dy * dy), 3) << swim;
+        EXPECT_TRUE(big->_Target.x >= -15 && big->_Target.x <= 12 && big->_Target.y >= -2 && big->_Target.y <= 2);
+        EXPECT_EQ(big->_TargetGo->transform().localPosition(), big->_Target);
+        EXPECT_EQ(big->_Dir(), big->_Target.x > before.x ? BigFish::Direction::Right : BigFish::Direction::Left);
+    }
+    h->Seconds(1);
+    const Vec3 goal = big->_TargetGo->transform().localPosition();
+    for (const Ref<SmallFish>& s : big->_SmallFishs) {
+        float dx = s->m_Target.x - goal.x, dy = s->m_Target.y - goal.y;
+        EXPECT_TRUE(std::abs(dx) >= 1 - 1e-4f && std::abs(dx) <= 1.9f + 1e-4f && std::abs(dy) >= 1 - 1e-4f &&
+                    std::abs(dy) <= 1.9f + 1e-4f)
+            << "a small fish swims near the big one's goal: " << dx << ", " << dy;
+    }
 }
 
 // --- the cotton-candy creature ---
