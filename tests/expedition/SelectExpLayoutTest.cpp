@@ -1,5 +1,5 @@
 // Every expedition that exists has its button on the selection screen, each whole on a tablet's
-// and a phone's screen with room between them for a small finger.
+// and a phone's screen with room between them for a small finger (the buttons stand in two rows).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,7 +59,8 @@ TEST_P(SelectExpLayout, EveryExpeditionsButtonIsWholeOnScreenAndClearOfTheOthers
     EXPECT_EQ(sorted, (std::vector<std::string>{"exp_meadow", "exp_ocean"}));
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j)
-            EXPECT_TRUE(boxes[i].right + 24 <= boxes[j].left || boxes[j].right + 24 <= boxes[i].left)
+            EXPECT_TRUE(boxes[i].right + 24 <= boxes[j].left || boxes[j].right + 24 <= boxes[i].left ||
+                        boxes[i].bottom + 24 <= boxes[j].top || boxes[j].bottom + 24 <= boxes[i].top)
                 << names[i] << " and " << names[j] << " touch";
 }
 
