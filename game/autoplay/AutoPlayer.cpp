@@ -328,7 +328,7 @@ void AutoPlayer::Station(const Sight& s) {
         return;
     }
     if (s.exit && Now() - m_lastAct > 2) {
-        Tap(s.exit->centre());
+        Tap(ClearSpot(*s.exit, s.dinos));
         Step("tap exit");
     }
 }

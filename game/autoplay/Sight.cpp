@@ -101,6 +101,8 @@ Sight Look() {
         if (onPad) s.waiting.push_back(d);
     }
 
+    s.dinos = dinos;
+
     if (s.yes && s.no) s.place = Place::Confirm;
     else if (s.later) s.place = Place::RatePrompt;
     else if (victory) s.place = Place::Victory;
@@ -111,6 +113,29 @@ Sight Look() {
     else if (!s.expeditions.empty()) s.place = Place::ExpeditionSelection;
     else if (s.play) s.place = Place::Title;
     return s;
+}
+
+Vec2 ClearSpot(const SeenPicture& target, const std::vector<const SeenPicture*>& over) {
+    auto covered = [&](Vec2 p) {
+        for (const SeenPicture* o : over)
+            if (o != &target && p.x >= o->left && p.x <= o->right && p.y >= o->top && p.y <= o->bottom) return true;
+        return false;
+    };
+    const Vec2 c = target.centre();
+    if (!covered(c)) return c;
+    // A 7 x 7 grid over the inner 60 %, where the button surely takes the tap.
+    std::optional<Vec2> best;
+    float bestDistance = 0;
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j) {
+            Vec2 p{target.left + target.width() * (0.2f + 0.1f * float(i)), target.top + target.height() * (0.2f + 0.1f * float(j))};
+            float d = (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y);
+            if (!covered(p) && (!best || d < bestDistance)) {
+                best = p;
+                bestDistance = d;
+            }
+        }
+    return best.value_or(c);
 }
 
 }  // namespace sr::autoplay

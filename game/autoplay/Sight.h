@@ -46,9 +46,15 @@ struct Sight {
     const SeenPicture* modeRight = nullptr;  // the arrow to the other mode (stickers)
     // Scenery that stays put in the world (the road's pieces), to see the view scroll.
     std::vector<const SeenPicture*> scenery;
+    // Every dinosaur seen: they take taps where they stand over a button.
+    std::vector<const SeenPicture*> dinos;
 };
 
 // Looks at the screen now.
 Sight Look();
+
+// Where to tap `target` so that none of `over` takes the tap: the point of its inner part
+// nearest its centre clear of them all, or its centre when nothing is clear.
+Vec2 ClearSpot(const SeenPicture& target, const std::vector<const SeenPicture*>& over);
 
 }  // namespace sr::autoplay
