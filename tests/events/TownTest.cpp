@@ -36,6 +36,17 @@ protected:
     T* Find() const {
         return Scene::Get().FindObjectOfType<T>(true);
     }
+    // The road with `path` placed at x, driven by bus `busId`: the T that template carries
+    // (null, and a failure, when it has none).
+    template <class T>
+    T* StartWith(const std::string& path, float x, int busId, float settle = 2) {
+        Place(path, x);
+        Start(busId, 0, settle);
+        if (HasFatalFailure()) return nullptr;
+        T* found = Find<T>();
+        if (!found) ADD_FAILURE() << path << " carries no such component";
+        return found;
+    }
     // A finger tapping the entity where the camera shows it, `times` times a frame apart.
     void TapOn(const Entity& e, int times = 1, Vec3 offset = {}) {
         for (int i = 0; i < times; ++i) h->Tap(ScreenOf(e.transform().position() + offset));
@@ -61,6 +72,7 @@ protected:
     ConfirmView* AskBack() {
         h->Back();
         h->Frames(2);
+        EXPECT_EQ(Time::timeScale(), 0.f);
         return Find<ConfirmView>();
     }
     // Taps yes (back to the title) or no (carry on) on the question.
@@ -73,14 +85,28 @@ protected:
         h->Frames(2);
     }
     bool Loaded(const std::string& scene) const { return std::find(loads.begin(), loads.end(), scene) != loads.end(); }
+    // Taps yes or no on the back key's question: yes must reach the title; true when the game
+    // carries on.
+    bool Answered(ConfirmView& view, bool yes) {
+        Answer(view, yes);
+        if (!yes) {
+            EXPECT_EQ(Time::timeScale(), 1.f);
+            return true;
+        }
+        h->Seconds(2);
+        EXPECT_TRUE(Loaded("title"));
+        return false;
+    }
+    // Frames until the van has bumped the bus (or is gone), at most eight seconds.
+    void UntilBumped(const Ref<PropCar>& van) {
+        for (int i = 0; i < 50 * 8 && van && !van->m_isHit; ++i) h->Frame();
+    }
 };
 
 // --- the boat ---
 
 TEST_F(Town, ATapStormOnTheBoatSailsItOnceToItsLanding) {
-    Place("Prefabs/Town/boat", 6);
-    ASSERT_NO_FATAL_FAILURE(Start(2));
-    auto* boat = Find<OnClickShip>();
+    auto* boat = StartWith<OnClickShip>("Prefabs/Town/boat", 6, 2);
     ASSERT_NE(boat, nullptr);
     float from = boat->transform().position().x;
     TapOn(boat->entity(), 12, {0, 0.5f, 0});
@@ -101,9 +127,7 @@ TEST_F(Town, ATapStormOnTheBoatSailsItOnceToItsLanding) {
 // --- the jewel box and the gift box ---
 
 TEST_F(Town, ATapStormOnTheJewelBoxOpensItOnceAndOneTreasureReachesTheBus) {
-    Place("Prefabs/Town/jewel_box", 5);
-    ASSERT_NO_FATAL_FAILURE(Start(1));
-    auto* box = Find<JewelryEvent>();
+    auto* box = StartWith<JewelryEvent>("Prefabs/Town/jewel_box", 5, 1);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->_BoxState(), JewelryEvent::BoxState::Close);
     TapOn(box->entity(), 15, {0, 0.6f, 0});
@@ -124,9 +148,7 @@ TEST_F(Town, ATapStormOnTheJewelBoxOpensItOnceAndOneTreasureReachesTheBus) {
 }
 
 TEST_F(Town, TheBusReachingTheJewelBoxOpensItAndTheTreasureFliesIn) {
-    Place("Prefabs/Town/jewel_box", 10);
-    ASSERT_NO_FATAL_FAILURE(Start(3));
-    auto* box = Find<JewelryEvent>();
+    auto* box = StartWith<JewelryEvent>("Prefabs/Town/jewel_box", 10, 3);
     ASSERT_NE(box, nullptr);
     DriveTo(9, 8);
     h->Seconds(0.3);
@@ -136,9 +158,7 @@ TEST_F(Town, TheBusReachingTheJewelBoxOpensItAndTheTreasureFliesIn) {
 }
 
 TEST_F(Town, TheGiftBoxBurstsOnceForTheBusAndNotForTaps) {
-    Place("Prefabs/Town/gift_box", 14);
-    ASSERT_NO_FATAL_FAILURE(Start(0));
-    auto* gift = Find<GiftBox>();
+    auto* gift = StartWith<GiftBox>("Prefabs/Town/gift_box", 14, 0);
     ASSERT_NE(gift, nullptr);
     TapOn(*gift->_GiftBox, 10, {0, 0.7f, 0});
     h->Frames(5);
@@ -174,9 +194,7 @@ TEST_F(Town, CoinsDrivenThroughTwiceAreCollectedOnce) {
 }
 
 TEST_F(Town, TheGoldenBallFillsMarkByMarkAndFloatsAwayFull) {
-    Place("Prefabs/Town/gold_ball", 6);
-    ASSERT_NO_FATAL_FAILURE(Start(4, 0, 0.5));
-    auto* ball = Find<SuctionGoldBall>();
+    auto* ball = StartWith<SuctionGoldBall>("Prefabs/Town/gold_ball", 6, 4, 0.5);
     ASSERT_NE(ball, nullptr);
     bool tapped = false;
     int marksAt[3] = {-1, -1, -1};
@@ -216,9 +234,7 @@ TEST_F(Town, TapsOnTheGoldenBallGiveAtMostOneBurstASecond) {
     };
     const Case cases[] = {{0, 1.5, 0}, {4, 0.3, 1}, {4, 1.3, 2}, {8, 0.3, 1}};
     for (const Case& c : cases) {
-        Place("Prefabs/Town/gold_ball", 40);
-        ASSERT_NO_FATAL_FAILURE(Start(1, 0, 0.2));
-        auto* ball = Find<SuctionGoldBall>();
+        auto* ball = StartWith<SuctionGoldBall>("Prefabs/Town/gold_ball", 40, 1, 0.2);
         ASSERT_NE(ball, nullptr);
         Scene::Get().Find("StarRing")->SetActive(false);
         ball->GoldNum = c.stars;
@@ -289,15 +305,8 @@ TEST_F(Town, TheBackKeyWhileTheBalloonsHoldTheBusAsksAndCarriesOnOrEnds) {
         ASSERT_TRUE(Mgr_Exp::Current()->_LiftUp) << "the balloons have the bus";
         ConfirmView* view = AskBack();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(Time::timeScale(), 0.f);
         h->Seconds(1);
-        ASSERT_NO_FATAL_FAILURE(Answer(*view, yes));
-        if (yes) {
-            h->Seconds(2);
-            EXPECT_TRUE(Loaded("title"));
-            continue;
-        }
-        EXPECT_EQ(Time::timeScale(), 1.f);
+        if (!Answered(*view, yes)) continue;
         DriveTo(30, 20);
         h->Seconds(4);
         EXPECT_FALSE(Mgr_Exp::Current()->_LiftUp);
@@ -309,13 +318,11 @@ TEST_F(Town, TheBackKeyWhileTheBalloonsHoldTheBusAsksAndCarriesOnOrEnds) {
 // --- traffic ---
 
 TEST_F(Town, TheVanBumpsTheBusOnceAndIsGoneOffScreen) {
-    Place("Prefabs/Town/van", 10);
-    ASSERT_NO_FATAL_FAILURE(Start(0));
-    Ref<PropCar> van(Find<PropCar>());
+    Ref<PropCar> van(StartWith<PropCar>("Prefabs/Town/van", 10, 0));
     ASSERT_TRUE(van);
     Ref<Entity> root(van->entity());
     DriveTo(30, 10);
-    for (int i = 0; i < 50 * 8 && van && !van->m_isHit; ++i) h->Frame();
+    UntilBumped(van);
     ASSERT_EQ(Heard("player_hit"), 1) << "the van caught the bus";
     EXPECT_EQ(Heard("player_hit"), 1);
     EXPECT_EQ(Heard("cartoon_horn_4"), 1);
@@ -326,9 +333,7 @@ TEST_F(Town, TheVanBumpsTheBusOnceAndIsGoneOffScreen) {
 }
 
 TEST_F(Town, TheBusReversingIntoTheVanIsBumpedOnceAndDrivesOn) {
-    Place("Prefabs/Town/van", 10);
-    ASSERT_NO_FATAL_FAILURE(Start(5));
-    Ref<PropCar> van(Find<PropCar>());
+    Ref<PropCar> van(StartWith<PropCar>("Prefabs/Town/van", 10, 5));
     ASSERT_TRUE(van);
     DriveTo(24, 10);
     // Back towards the oncoming van: the first touch brakes, the second reverses.
@@ -338,7 +343,7 @@ TEST_F(Town, TheBusReversingIntoTheVanIsBumpedOnceAndDrivesOn) {
     h->Seconds(0.6);
     Press(-kRight);
     // The van is gone soon after its bump (out of view behind the bus).
-    for (int i = 0; i < 50 * 8 && van && !van->m_isHit; ++i) h->Frame();
+    UntilBumped(van);
     Lift();
     EXPECT_EQ(Heard("player_hit"), 1) << "bumped";
     h->Seconds(3);
@@ -351,9 +356,7 @@ TEST_F(Town, TheBusReversingIntoTheVanIsBumpedOnceAndDrivesOn) {
 }
 
 TEST_F(Town, TheJeepsSpeedBoostEndsAtTheLevelsLimitsAfterEveryEntry) {
-    Place("Prefabs/Town/jeep", 20);
-    ASSERT_NO_FATAL_FAILURE(Start(1));
-    auto* jeep = Find<PropCar>();
+    auto* jeep = StartWith<PropCar>("Prefabs/Town/jeep", 20, 1);
     ASSERT_NE(jeep, nullptr);
     const int max = bus()._MaxForwordSpeed, min = bus()._MaxBackSpeed;
     int most = max;
@@ -383,9 +386,7 @@ TEST_F(Town, TheHurryingCarFlingsTheBusForwardsAndHandsItBack) {
 }
 
 TEST_F(Town, TheTrainRunsOncePerPassAndHonksOnceWhileBothAreSeen) {
-    Place("Prefabs/Town/train_crossing", 14);
-    ASSERT_NO_FATAL_FAILURE(Start(2));
-    auto* crossing = Find<TrainEvent>();
+    auto* crossing = StartWith<TrainEvent>("Prefabs/Town/train_crossing", 14, 2);
     ASSERT_NE(crossing, nullptr);
     Train& train = *crossing->_Train;
     DriveTo(8, 8);
@@ -403,26 +404,19 @@ TEST_F(Town, TheTrainRunsOncePerPassAndHonksOnceWhileBothAreSeen) {
 
 TEST_F(Town, TheBackKeyWhileTheTrainCrossesStopsItUnderTheQuestionAndNoLetsItRunOn) {
     for (bool yes : {false, true}) {
-        Place("Prefabs/Town/train_crossing", 14);
         AddBackKey();
-        ASSERT_NO_FATAL_FAILURE(Start(0));
-        RecordLoads();
-        auto* crossing = Find<TrainEvent>();
+        auto* crossing = StartWith<TrainEvent>("Prefabs/Town/train_crossing", 14, 0);
         ASSERT_NE(crossing, nullptr);
+        RecordLoads();
         DriveTo(8, 8);
         h->Seconds(0.5);
         ASSERT_EQ(crossing->_Train->_TrainState(), Train::TrainState::Driving);
         ConfirmView* view = AskBack();
         ASSERT_NE(view, nullptr);
-        Vec3 at = crossing->_Train->_BodyPos[0]->transform().position();
+        const Vec3 at = crossing->_Train->_BodyPos[0]->transform().position();
         h->Seconds(1);
         EXPECT_EQ(crossing->_Train->_BodyPos[0]->transform().position(), at) << "the train waits for the answer";
-        ASSERT_NO_FATAL_FAILURE(Answer(*view, yes));
-        if (yes) {
-            h->Seconds(2);
-            EXPECT_TRUE(Loaded("title"));
-            continue;
-        }
+        if (!Answered(*view, yes)) continue;
         for (int i = 0; i < 50 * 10 && !crossing->m_Action; ++i) h->Frame();
         EXPECT_TRUE(crossing->m_Action) << "ran on to its stop";
         EXPECT_EQ(Control(), Bus::ControlState::PlayerControl);
