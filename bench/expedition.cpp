@@ -1,10 +1,11 @@
 // The expeditions in the real headless engine with the real game.
 //
-// BM_BusiestFrame/<bus> ("exp_meadow") and BM_OceanBusiestFrame/<bus> ("exp_ocean"): one
-// frame's CPU work (FrameStats' thread time) - logic, physics and the draw-list build (no
-// rasterising) - over a drive of the road by the demo player; the slowest frame after the
-// scene has loaded is reported in ms and as "ratio" to the 16.7 ms frame budget (the target
-// is 2 ms of one core, a ratio of 0.12 or less).
+// BM_BusiestFrame/<bus> ("exp_meadow"), BM_OceanBusiestFrame/<bus> ("exp_ocean") and
+// BM_TownBusiestFrame/<bus> ("exp_town"): one frame's CPU work (FrameStats' thread time) -
+// logic, physics and the draw-list build (no rasterising) - over a drive of the road by the
+// demo player; the slowest frame after the scene has loaded is reported in ms and as "ratio"
+// to the 16.7 ms frame budget (the target is 2 ms of one core, a ratio of 0.12 or less), the
+// 99th percentile as "p99_ms" and "p99_ratio".
 //
 // BM_WholeRun: the expedition from the selection screen to the title again, played by the
 // demo player with no captured frames; "speedup" is game time over wall time (target >= 100).
@@ -97,6 +98,7 @@ void BusiestFrame(benchmark::State& state, const std::string& expedition, double
     state.counters["p50_ms"] = sum.p50;
     state.counters["p99_ms"] = sum.p99;
     state.counters["ratio"] = busiest / kBudgetMs;
+    state.counters["p99_ratio"] = sum.p99 / kBudgetMs;
 }
 // Long enough for the first station, the lollipop, the gate and two boosts.
 void BM_BusiestFrame(benchmark::State& state) { BusiestFrame(state, "exp_meadow", 70); }
@@ -106,6 +108,11 @@ BENCHMARK(BM_BusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMi
 // to the finish line (the victory show that follows is the shared template's, not the road's).
 void BM_OceanBusiestFrame(benchmark::State& state) { BusiestFrame(state, "exp_ocean", 135); }
 BENCHMARK(BM_OceanBusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole town road (the van, the jeep, the train, the balloons, the flinging car, the ball
+// pit, the golden ball, three stations) to the fireworks at the finish.
+void BM_TownBusiestFrame(benchmark::State& state) { BusiestFrame(state, "exp_town", 140); }
+BENCHMARK(BM_TownBusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRun(benchmark::State& state) {
     double game = 0, wall = 0;

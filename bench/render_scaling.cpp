@@ -9,6 +9,8 @@
 // view, which costs in proportion (method and counters: ScalingSeries.h).
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,15 +126,13 @@ void DriveFrame(Drive& d) {
     RenderSystem::BuildFrame(d.list, 1024, 768);
 }
 
-}  // namespace
-
-static void BM_FrameOverRoadLength(benchmark::State& state) {
-    EngineHarness h;
+// The scaling series of the drive through the scene `build` makes for each size: warmed past the
+// renderer's still passes, then kFrames timed.
+void DriveOverScenes(benchmark::State& state, const std::vector<int>& sizes, const std::function<void(int)>& build) {
     Drive drive;
-    const std::vector<int> sizes = ScalingSizes({90, 180, 360, 720, 1440});
     RunScaling(state, {.setup =
                            [&](int n) {
-                               Road(n);
+                               build(n);
                                drive = StartDrive();
                                for (int i = 0; i < int(RenderIndex::kStillPasses) + 5; ++i) DriveFrame(drive);
                            },
@@ -146,6 +146,14 @@ static void BM_FrameOverRoadLength(benchmark::State& state) {
                                Scene::Get().Clear();
                            },
                        .sizes = sizes});
+}
+
+}  // namespace
+
+static void BM_FrameOverRoadLength(benchmark::State& state) {
+    EngineHarness h;
+    const std::vector<int> sizes = ScalingSizes({90, 180, 360, 720, 1440});
+    DriveOverScenes(state, sizes, [](int n) { Road(n); });
     const std::string a = SizeName(sizes.front()), b = SizeName(sizes.back());
     state.counters["frame_us_" + a] = state.counters["ms_" + a] * 1e3 / kFrames;
     state.counters["frame_us_" + b] = state.counters["ms_" + b] * 1e3 / kFrames;
@@ -156,25 +164,11 @@ BENCHMARK(BM_FrameOverRoadLength)->UseManualTime()->Iterations(1)->Unit(benchmar
 // A short road (the same 90 stretches) with N more sprites in view.
 static void BM_FrameOverSpritesOnScreen(benchmark::State& state) {
     EngineHarness h;
-    Drive drive;
     const std::vector<int> sizes = ScalingSizes({100, 200, 400, 800, 1600});
-    RunScaling(state, {.setup =
-                           [&](int n) {
-                               Road(90);
-                               for (int i = 0; i < n; ++i) MakeSprite({4.f + float(i % 40) * 0.4f, float(i / 40) * 0.2f - 2, 0}, i);
-                               drive = StartDrive();
-                               for (int i = 0; i < int(RenderIndex::kStillPasses) + 5; ++i) DriveFrame(drive);
-                           },
-                       .timed =
-                           [&](int) {
-                               for (int i = 0; i < kFrames; ++i) DriveFrame(drive);
-                           },
-                       .reset =
-                           [&] {
-                               drive = Drive{};
-                               Scene::Get().Clear();
-                           },
-                       .sizes = sizes});
+    DriveOverScenes(state, sizes, [](int n) {
+        Road(90);
+        for (int i = 0; i < n; ++i) MakeSprite({4.f + float(i % 40) * 0.4f, float(i / 40) * 0.2f - 2, 0}, i);
+    });
     const std::string b = SizeName(sizes.back());
     state.counters["frame_us_" + b] = state.counters["ms_" + b] * 1e3 / kFrames;
 }
