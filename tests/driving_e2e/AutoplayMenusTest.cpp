@@ -91,9 +91,11 @@ TEST(AutoplayMenus, UntoldItPicksTheBusByTheSeedAndAnExpeditionOnScreen) {
     for (const auto* l : run.Events("autoplay"))
         if (l->Field("step") == "tap expedition") tap = l;
     ASSERT_NE(tap, nullptr) << run.dir;
-    EXPECT_EQ(tap->Field("exp"), "exp_meadow");
+    // Whichever button the seed picks (the row grows as expeditions come), its road loads.
+    const std::string exp = tap->Field("exp");
+    EXPECT_EQ(exp.rfind("exp_", 0), 0u) << exp;
     auto scenes = run.Scenes();
-    EXPECT_NE(std::find(scenes.begin(), scenes.end(), "exp_meadow"), scenes.end()) << run.dir;
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), exp), scenes.end()) << run.dir;
 }
 
 }  // namespace
