@@ -12,7 +12,7 @@
 // once warm (target: none; the meadow's frames, with no water or bridges, make the same few).
 #include <benchmark/benchmark.h>
 
-#include "CountingNew.h"
+#include "StandingFrames.h"
 
 #include <chrono>
 #include <string>
@@ -81,21 +81,9 @@ void BM_WaterNear(benchmark::State& state) {
 BENCHMARK(BM_WaterNear)->Arg(40)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SeasideFrameAllocs(benchmark::State& state) {
-    App::ResetForTests();
     double perFrame = 0;
-    for (auto _ : state) {
-        EngineOptions o = EngineHarness::Defaults();
-        o.sets = {{"Mgr_Exp._BusInitPos", "[[140,1.7,0],[140,1.7,0],[140,1.7,0],[140,1.7,0],[140,1.7,0],[140,1.7,0]]"}};
-        EngineHarness h(o);
-        Scene::Get().LoadScene("exp_ocean");
-        h.Seconds(4);  // loaded, the bus on its wheels, every picture seen once
-        const int frames = 600;
-        const uint64_t before = g_allocations.load();
-        h.Frames(frames);
-        perFrame = double(g_allocations.load() - before) / frames;
-    }
+    for (auto _ : state) perFrame = AllocsPerFrameStandingAt("exp_ocean", 140, 4);  // by the ford
     state.counters["allocs_per_frame"] = perFrame;
-    App::ResetForTests();
 }
 BENCHMARK(BM_SeasideFrameAllocs)->Iterations(1)->Unit(benchmark::kMillisecond);
 

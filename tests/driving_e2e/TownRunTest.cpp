@@ -4,7 +4,6 @@
 // the home button while the balloons hold the bus or the train crosses; and a bus backing into
 // the van.
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "GameRun.h"
@@ -12,32 +11,15 @@
 namespace sr::e2e {
 namespace {
 
-struct TownCase {
-    int bus;
-    const char* size;
-};
-
-void PrintTo(const TownCase& c, std::ostream* os) { *os << "bus " << c.bus << " at " << c.size; }
-
-std::string Options(const TownCase& c) {
-    return "--seed " + std::to_string(41 + c.bus) + " --size " + c.size +
-           " --scene select_exp --set MgrData._Bus={\\\"_ID\\\":" + std::to_string(c.bus) +
-           "} --autoplay --autoplay-bus " + std::to_string(c.bus) +
-           " --autoplay-exp exp_town --watch Mgr_Exp._LiftUp --watch Bus._TerrainType --watch-every 0.5 --quit-after 330";
-}
-
-std::map<std::string, int> Sounds(const GameRun& run) {
-    std::map<std::string, int> sounds;
-    for (const auto* l : run.Events("sound")) ++sounds[l->Field("clip")];
-    return sounds;
-}
-
-class TownWithEveryBus : public ::testing::TestWithParam<TownCase> {};
+class TownWithEveryBus : public ::testing::TestWithParam<BusOnScreen> {};
 
 TEST_P(TownWithEveryBus, DrivesThroughTheTownsTrafficAndEventsToTheFireworks) {
-    const TownCase c = GetParam();
+    const BusOnScreen c = GetParam();
     GameRun run("town-" + std::to_string(c.bus) + "-" + c.size);
-    ASSERT_EQ(run.Run(Options(c)), 0) << run.command;
+    ASSERT_EQ(run.Run(DemoRunThrough("exp_town", c, 41 + c.bus,
+                                     "--watch Mgr_Exp._LiftUp --watch Bus._TerrainType")),
+              0)
+        << run.command;
     ExpectPlayedThrough(run, "exp_town");
 
     // Lifted by the balloons once and set down again; never below the road.
@@ -61,7 +43,7 @@ TEST_P(TownWithEveryBus, DrivesThroughTheTownsTrafficAndEventsToTheFireworks) {
     EXPECT_GT(lowest, 0.2f) << "the bus sank into the road; " << run.dir;
     EXPECT_GT(furthest, 955) << run.dir;
 
-    std::map<std::string, int> sounds = Sounds(run);
+    std::map<std::string, int> sounds = run.Sounds();
     EXPECT_EQ(sounds["player_hit"], 1) << "the van bumps once";
     EXPECT_GE(sounds["cartoon_horn_1"], 1) << "the jeep";
     EXPECT_EQ(sounds["cartoon_train-horn"], 1) << "the train past the bus, in view";
@@ -78,45 +60,22 @@ TEST_P(TownWithEveryBus, DrivesThroughTheTownsTrafficAndEventsToTheFireworks) {
     EXPECT_EQ(sounds["fireworks_1"] + sounds["fireworks_2"] + sounds["fireworks_3"], 1);
     EXPECT_EQ(sounds["engine_stop"], 1);
 
-    const double driving = run.DrivingSeconds();
-    EXPECT_GE(driving, 90) << "bus " << c.bus << " at " << c.size;
-    EXPECT_LE(driving, 120) << "bus " << c.bus << " at " << c.size;
-    EXPECT_TRUE(run.Logs("error").empty()) << run.Logs("error").front();
-    RecordProperty("driving_seconds", std::to_string(driving));
-}
-
-std::vector<TownCase> EveryBusOnBothScreens() {
-    std::vector<TownCase> out;
-    for (const char* size : {"1024x768", "1792x768"})
-        for (int bus = 0; bus < 6; ++bus) out.push_back({bus, size});
-    return out;
+    ExpectChildsPaceWithoutErrors(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, TownWithEveryBus, ::testing::ValuesIn(EveryBusOnBothScreens()),
-                         [](const ::testing::TestParamInfo<TownCase>& i) {
-                             return "Bus" + std::to_string(i.param.bus) + "_" +
-                                    (std::string(i.param.size) == "1024x768" ? "4x3" : "21x9");
-                         });
+                         BusOnScreenName);
 
 // --- leaving while an event holds the bus ---
-
-// The bus starts a little before the event (every bus from the same place).
-std::string StartAt(float x) {
-    char pos[48];
-    std::snprintf(pos, sizeof pos, "[%.1f,1.7,0]", x);
-    std::string list = "[";
-    for (int i = 0; i < 6; ++i) list += std::string(i ? "," : "") + pos;
-    return " --set Mgr_Exp._BusInitPos=" + list + "]";
-}
 
 struct Hold {
     const char* name;
     float startX;
-    double when;         // seconds after the start: the event has the bus (a finger drives a
-                         // little sooner than the demo player)
-    const char* watch;   // the field that says so
-    const char* value;   // and its value then
-    const char* how;     // "back-yes", "back-no", "home"
+    double when;        // seconds after the start: the event has the bus (a finger drives a
+                        // little sooner than the demo player)
+    const char* watch;  // the field that says so
+    const char* value;  // and its value then
+    const char* how;    // "back-yes", "back-no", "home"
 };
 
 void PrintTo(const Hold& c, std::ostream* os) { *os << c.name << " " << c.how; }
@@ -127,59 +86,34 @@ TEST_P(LeavingMidEvent, EndsCleanlyOrCarriesOn) {
     const Hold c = GetParam();
     const std::string how = c.how;
     GameRun run(std::string("town-") + c.name + "-" + how);
-    std::string options = "--seed 5 --scene exp_town --set MgrData._Bus={\\\"_ID\\\":2}" + StartAt(c.startX) +
-                          " --watch " + c.watch + " --watch-every 0.25";
-    char line[640];
-    std::string input;
-    if (how == "home") {
-        // A finger holds right, lets go while the event has the bus, and a grown-up taps home
-        // twice.
-        std::snprintf(line, sizeof line,
-                      "{\"t\":0.5,\"type\":\"down\",\"id\":0,\"x\":900,\"y\":500}\n"
-                      "{\"t\":%.2f,\"type\":\"up\",\"id\":0,\"x\":900,\"y\":500}\n"
-                      "{\"t\":%.2f,\"type\":\"down\",\"id\":0,\"x\":84,\"y\":84}\n{\"t\":%.2f,\"type\":\"up\",\"id\":0,\"x\":84,\"y\":84}\n"
-                      "{\"t\":%.2f,\"type\":\"down\",\"id\":0,\"x\":84,\"y\":84}\n{\"t\":%.2f,\"type\":\"up\",\"id\":0,\"x\":84,\"y\":84}\n",
-                      c.when - 0.2, c.when, c.when + 0.1, c.when + 0.8, c.when + 0.9);
-        input = line;
-        options += " --quit-after " + std::to_string(c.when + 8);
-    } else {
-        std::snprintf(line, sizeof line, "{\"t\":%.2f,\"type\":\"back\"}\n", c.when);
-        input = line;
-        const bool yes = how == "back-yes";
-        options += std::string(" --autoplay --autoplay-answer ") + (yes ? "yes" : "no") + " --quit-after " +
-                   (yes ? std::to_string(c.when + 10) : "300");
-    }
-    ASSERT_EQ(run.Run(options, input), 0) << run.command;
+    // The bus starts a little before the event (every bus from the same place).
+    const Leaving leave = LeaveAt(how, c.when, 0.5);
+    const std::string options = "--seed 5 --scene exp_town --set MgrData._Bus={\\\"_ID\\\":2}" +
+                                BusesStartAt(c.startX) + " --watch " + c.watch + " --watch-every 0.25" +
+                                leave.options;
+    ASSERT_EQ(run.Run(options, leave.input), 0) << run.command;
     // The event had the bus when it happened.
     std::string then;
     for (const auto* l : run.Events("watch"))
         if (l->t <= c.when) then = l->Field("value");
     EXPECT_EQ(then, c.value) << run.dir;
 
-    auto scenes = run.Scenes();
-    auto steps = run.AutoplaySteps();
-    if (how != "back-no") {
-        EXPECT_NE(std::find(scenes.begin(), scenes.end(), "title"), scenes.end()) << run.dir;
-    } else {
-        EXPECT_EQ(std::count(steps.begin(), steps.end(), "answer no"), 1) << run.dir;
-        EXPECT_EQ(std::count(steps.begin(), steps.end(), "done"), 1) << "carried on to the finish; " << run.dir;
-        EXPECT_EQ(std::count(steps.begin(), steps.end(), "stuck"), 0) << run.dir;
-    }
-    EXPECT_TRUE(run.Logs("error").empty()) << run.Logs("error").front();
+    ExpectLeftOrCarriedOn(run, how);
 }
 
-INSTANTIATE_TEST_SUITE_P(Town, LeavingMidEvent,
-                         ::testing::Values(Hold{"balloons", 486, 3.4, "Mgr_Exp._LiftUp", "true", "back-yes"},
-                                           Hold{"balloons", 486, 3.4, "Mgr_Exp._LiftUp", "true", "back-no"},
-                                           Hold{"balloons", 486, 2.8, "Mgr_Exp._LiftUp", "true", "home"},
-                                           Hold{"train", 325, 4.5, "Train.m_TrainState", "Driving", "back-yes"},
-                                           Hold{"train", 325, 4.5, "Train.m_TrainState", "Driving", "back-no"},
-                                           Hold{"train", 325, 4.5, "Train.m_TrainState", "Driving", "home"}),
-                         [](const auto& i) {
-                             std::string how = i.param.how;
-                             std::replace(how.begin(), how.end(), '-', '_');
-                             return std::string(i.param.name) + "_" + how;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Town, LeavingMidEvent,
+    ::testing::Values(Hold{"balloons", 486, 3.4, "Mgr_Exp._LiftUp", "true", "back-yes"},
+                      Hold{"balloons", 486, 3.4, "Mgr_Exp._LiftUp", "true", "back-no"},
+                      Hold{"balloons", 486, 2.8, "Mgr_Exp._LiftUp", "true", "home"},
+                      Hold{"train", 325, 4.5, "Train.m_TrainState", "Driving", "back-yes"},
+                      Hold{"train", 325, 4.5, "Train.m_TrainState", "Driving", "back-no"},
+                      Hold{"train", 325, 4.5, "Train.m_TrainState", "Driving", "home"}),
+    [](const auto& i) {
+        std::string how = i.param.how;
+        std::replace(how.begin(), how.end(), '-', '_');
+        return std::string(i.param.name) + "_" + how;
+    });
 
 // --- backing into the traffic ---
 
@@ -189,16 +123,20 @@ INSTANTIATE_TEST_SUITE_P(Town, LeavingMidEvent,
 TEST(TownTraffic, TheBusBackingIntoTheVanIsBumpedOnceAndDrivesOn) {
     GameRun run("town-reverse");
     const std::string input =
-        "{\"t\":1.0,\"type\":\"down\",\"id\":0,\"x\":900,\"y\":500}\n{\"t\":4.5,\"type\":\"up\",\"id\":0,\"x\":900,\"y\":500}\n"
-        "{\"t\":4.7,\"type\":\"down\",\"id\":0,\"x\":120,\"y\":500}\n{\"t\":4.9,\"type\":\"up\",\"id\":0,\"x\":120,\"y\":500}\n"
-        "{\"t\":5.3,\"type\":\"down\",\"id\":0,\"x\":120,\"y\":500}\n{\"t\":9.0,\"type\":\"up\",\"id\":0,\"x\":120,\"y\":500}\n"
-        "{\"t\":10.0,\"type\":\"down\",\"id\":0,\"x\":900,\"y\":500}\n{\"t\":24.0,\"type\":\"up\",\"id\":0,\"x\":900,\"y\":500}\n";
-    ASSERT_EQ(run.Run("--seed 9 --scene exp_town --set MgrData._Bus={\\\"_ID\\\":4}" + StartAt(60) +
+        "{\"t\":1.0,\"type\":\"down\",\"id\":0,\"x\":900,\"y\":500}\n{\"t\":4.5,\"type\":\"up\",\"id\":0,"
+        "\"x\":900,\"y\":500}\n"
+        "{\"t\":4.7,\"type\":\"down\",\"id\":0,\"x\":120,\"y\":500}\n{\"t\":4.9,\"type\":\"up\",\"id\":0,"
+        "\"x\":120,\"y\":500}\n"
+        "{\"t\":5.3,\"type\":\"down\",\"id\":0,\"x\":120,\"y\":500}\n{\"t\":9.0,\"type\":\"up\",\"id\":0,"
+        "\"x\":120,\"y\":500}\n"
+        "{\"t\":10.0,\"type\":\"down\",\"id\":0,\"x\":900,\"y\":500}\n{\"t\":24.0,\"type\":\"up\",\"id\":0,"
+        "\"x\":900,\"y\":500}\n";
+    ASSERT_EQ(run.Run("--seed 9 --scene exp_town --set MgrData._Bus={\\\"_ID\\\":4}" + BusesStartAt(60) +
                           " --watch Bus._TerrainType --watch-every 0.25 --quit-after 26",
                       input),
               0)
         << run.command;
-    std::map<std::string, int> sounds = Sounds(run);
+    std::map<std::string, int> sounds = run.Sounds();
     EXPECT_EQ(sounds["player_hit"], 1) << run.dir;
     float reversedTo = 1e9f, last = 0, lowest = 1e9f;
     for (const auto* l : run.Events("watch")) {
