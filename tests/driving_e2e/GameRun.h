@@ -148,10 +148,11 @@ inline std::string DemoRunThrough(const std::string& expedition, const BusOnScre
            bus + " --autoplay-exp " + expedition + " " + watches + " --watch-every 0.5 --quit-after 330";
 }
 
-// The option that starts every bus at x, a little above the road.
-inline std::string BusesStartAt(float x) {
+// The option that starts every bus at x, a little above the road (at y, where the road is not
+// at 0 there).
+inline std::string BusesStartAt(float x, float y = 1.7f) {
     char pos[48];
-    std::snprintf(pos, sizeof pos, "[%.1f,1.7,0]", x);
+    std::snprintf(pos, sizeof pos, "[%.1f,%.1f,0]", x, y);
     std::string list = "[";
     for (int i = 0; i < 6; ++i) list += std::string(i ? "," : "") + pos;
     return " --set Mgr_Exp._BusInitPos=" + list + "]";
