@@ -1,11 +1,11 @@
 // The expeditions in the real headless engine with the real game.
 //
-// BM_BusiestFrame/<bus> ("exp_meadow"), BM_OceanBusiestFrame/<bus> ("exp_ocean") and
-// BM_TownBusiestFrame/<bus> ("exp_town"): one frame's CPU work (FrameStats' thread time) -
-// logic, physics and the draw-list build (no rasterising) - over a drive of the road by the
-// demo player; the slowest frame after the scene has loaded is reported in ms and as "ratio"
-// to the 16.7 ms frame budget (the target is 2 ms of one core, a ratio of 0.12 or less), the
-// 99th percentile as "p99_ms" and "p99_ratio".
+// BM_BusiestFrame/<bus> ("exp_meadow"), BM_OceanBusiestFrame/<bus> ("exp_ocean"),
+// BM_TownBusiestFrame/<bus> ("exp_town") and BM_SkyBusiestFrame/<bus> ("exp_sky"): one frame's
+// CPU work (FrameStats' thread time) - logic, physics and the draw-list build (no rasterising) -
+// over a drive of the road by the demo player; the slowest frame after the scene has loaded is
+// reported in ms and as "ratio" to the 16.7 ms frame budget (the target is 2 ms of one core, a
+// ratio of 0.12 or less), the 99th percentile as "p99_ms" and "p99_ratio".
 //
 // BM_WholeRun: the expedition from the selection screen to the title again, played by the
 // demo player with no captured frames; "speedup" is game time over wall time (target >= 100).
@@ -113,6 +113,12 @@ BENCHMARK(BM_OceanBusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark
 // pit, the golden ball, three stations) to the fireworks at the finish.
 void BM_TownBusiestFrame(benchmark::State& state) { BusiestFrame(state, "exp_town", 140); }
 BENCHMARK(BM_TownBusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole sky road (the spring bridge's throw, the spring pad and the bubble lift up to their
+// clouds, the loop, the meteor shower over the third station, the stars) to the finish line (the
+// victory show that follows, about 142 s in, is the shared template's, not the road's).
+void BM_SkyBusiestFrame(benchmark::State& state) { BusiestFrame(state, "exp_sky", 140); }
+BENCHMARK(BM_SkyBusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRun(benchmark::State& state) {
     double game = 0, wall = 0;

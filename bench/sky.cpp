@@ -3,6 +3,9 @@
 // every 0.5 s (BM_MeteorShowerWarm). "allocs_per_frame" counts every operator new of a steady
 // frame: the field and the pool make none (target 0); what the shower's run shows is the
 // audio manager's fresh one-shot source for each star's whoosh (MultPlay), about 17 a star.
+// BM_MeteorShowerUnseenWarm is the same shower with the camera looking elsewhere, so no star
+// is seen and none whooshes: what is left is the pool's own work (spawning, flying, stopping
+// and freeing its stars), and "allocs_per_frame" there is the pool's own (target 0).
 // "pool" is the number of shooting stars the shower ever made: it stays at its warm size.
 #include <benchmark/benchmark.h>
 
@@ -21,9 +24,9 @@
 namespace sr::bench {
 
 namespace {
-std::string SkyScene() {
+std::string SkyScene(int cameraX) {
     std::string doc = R"({ "entities": [
-  {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 6, -10]},
+  {"id": 1, "name": "Main Camera", "tag": "MainCamera", "transform": {"position": [)" + std::to_string(cameraX) + R"(, 6, -10]},
    "components": [{"type": "Camera", "orthographic": false, "fieldOfView": 42, "nearClipPlane": 0.3, "farClipPlane": 200}]},
   {"template": "Prefabs/Sky/meteor_shower", "name": "Shower", "at": {"x": 0, "y": 14}})";
     for (int i = 0; i < 24; ++i)
@@ -37,10 +40,10 @@ std::string SkyScene() {
 }
 }  // namespace
 
-static void Warm(benchmark::State& state, bool shower) {
+static void Warm(benchmark::State& state, bool shower, bool seen = true) {
     App::ResetForTests();
     auto h = std::make_unique<EngineHarness>();
-    h->LoadScene(SkyScene());
+    h->LoadScene(SkyScene(seen ? 0 : 400));
     h->Frame();
     auto* meteors = Scene::Get().Find("Shower")->GetComponent<MeteorShower>();
     // As when the bus has come in under it.
@@ -59,8 +62,10 @@ static void Warm(benchmark::State& state, bool shower) {
 }
 static void BM_SkyFieldWarm(benchmark::State& state) { Warm(state, false); }
 static void BM_MeteorShowerWarm(benchmark::State& state) { Warm(state, true); }
+static void BM_MeteorShowerUnseenWarm(benchmark::State& state) { Warm(state, true, false); }
 BENCHMARK(BM_SkyFieldWarm)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_MeteorShowerWarm)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_MeteorShowerUnseenWarm)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace sr::bench
 
