@@ -439,6 +439,7 @@ namespace {
 struct OverlapQuery final : b2QueryCallback {
     PhysicsWorld& w;
     b2Fixture* f = nullptr;
+    b2AABB box;  // the part of f asked about
     std::vector<std::pair<Collider2D*, Collider2D*>>* out = nullptr;
     explicit OverlapQuery(PhysicsWorld& world) : w(world) {}
     bool ReportFixture(b2Fixture* g) override {
@@ -450,9 +451,11 @@ struct OverlapQuery final : b2QueryCallback {
         if (!a || !b || a == b || !w.ShouldCollide(*a, *b)) return true;
         const b2Shape* sa = f->GetShape();
         const b2Shape* sb = g->GetShape();
+        // A chain (the road) has hundreds of edges: only those near the box can touch it.
         for (int32 i = 0; i < sa->GetChildCount(); ++i)
             for (int32 j = 0; j < sb->GetChildCount(); ++j)
-                if (b2TestOverlap(sa, i, sb, j, f->GetBody()->GetTransform(), bg->GetTransform())) {
+                if (b2TestOverlap(g->GetAABB(j), box) &&
+                    b2TestOverlap(sa, i, sb, j, f->GetBody()->GetTransform(), bg->GetTransform())) {
                     out->emplace_back(a, b);
                     return true;
                 }
@@ -499,7 +502,10 @@ void PhysicsWorld::KinematicTriggers() {
         if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             q.f = f;
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) m_world->QueryAABB(&q, f->GetAABB(i));
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                q.box = f->GetAABB(i);
+                m_world->QueryAABB(&q, q.box);
+            }
         }
     }
     if (m_found.empty() && m_manualNow.empty()) return;

@@ -295,6 +295,24 @@ TEST_F(Contacts, KinematicBodiesNoticeStaticAndKinematicTriggers) {
     EXPECT_EQ(sl->Count("TX:dino"), 2);
 }
 
+TEST_F(Contacts, AKinematicTriggerFindsTheFewEdgesOfALongRoadItTouches) {
+    // A road of 400 edges, flat but for one bump near its far end, and a trigger (a van's
+    // horn) driven along it just above the flat: it touches the road only over the bump.
+    Entity* road = Make("road", {0, 0});
+    auto* chain = road->AddComponent<ChainCollider2D>();
+    for (int i = 0; i <= 400; ++i) chain->points.push_back({float(i), i >= 300 && i <= 302 ? 1.5f : 0.f});
+    chain->Refresh();
+    Entity* horn = Make("horn", {290, 1.5f});
+    auto* rb = Body(horn, RigidbodyType2D::Kinematic);
+    Box(horn, {1, 0.5f}, true);
+    auto* hl = horn->AddComponent<ContactLog>();
+    rb->velocity({10, 0});
+    Steps(100);  // 10 m: over the bump and off it
+    EXPECT_EQ(hl->Count("TE:road"), 1);
+    EXPECT_EQ(hl->Count("TX:road"), 1);
+    EXPECT_GT(horn->transform().position().x, 305);
+}
+
 TEST_F(Contacts, EachContactStartsAfreshAfterOthersHaveEnded) {
     // Twice through a trigger zone onto the ground, lifted off in between: every contact is
     // told once, to the right pair, with points and stays only where it is a collision.
