@@ -22,7 +22,7 @@
 #include "game/events/weather/SnowBall.h"
 #include "game/events/weather/SnowStop.h"
 #include "game/events/weather/TestSnow.h"
-#include "game/events/weather/WeatherSide.h"
+#include "game/events/weather/WeatherSwitch.h"
 
 namespace sr::test {
 namespace {
@@ -231,7 +231,7 @@ TEST_F(SnowRoad, AMarkFadesInWhereASnowballLandsAndFadesOutTenSecondsLater) {
 
 // --- the weather switches ---
 
-TEST(WeatherSideRule, TheWeatherFallsOnTheNamedSide) {
+TEST(WeatherSwitchRule, TheWeatherFallsOnTheNamedSide) {
     struct Case {
         int dir;
         bool entering;
@@ -242,11 +242,11 @@ TEST(WeatherSideRule, TheWeatherFallsOnTheNamedSide) {
         {0, true, -2, 0}, {0, true, 2, 9},   {0, true, 0, 9},  {0, false, 2, 0},  {0, false, -2, 9}, {0, false, 0, 9},
     };
     for (const Case& c : cases) {
-        auto r = WeatherSide::Rate(c.dir, c.entering, c.d, 9);
+        auto r = WeatherSwitch::Rate(WeatherSwitch::Dir(c.dir), c.entering, c.d, 9);
         ASSERT_TRUE(r.has_value());
         EXPECT_EQ(*r, c.rate) << "dir " << c.dir << (c.entering ? " entering" : " leaving") << " d " << c.d;
     }
-    EXPECT_FALSE(WeatherSide::Rate(2, true, 1, 9).has_value()) << "an unknown side does nothing";
+    EXPECT_FALSE(WeatherSwitch::Rate(WeatherSwitch::Dir(2), true, 1, 9).has_value()) << "an unknown side does nothing";
 }
 
 TEST_F(SnowRoad, DrivingThroughASnowMarkerTurnsTheCamerasSnowOnAndBackOff) {

@@ -3,34 +3,22 @@
 // whenever it comes into view), its school of SmallFish following the marker `_TargetGo`.
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Fields.h"
-#include "engine/core/Math.h"
+#include "game/events/creatures/FishSwim.h"
 
 namespace sr {
 
-class Animator;
 class SmallFish;
 
-class BigFish : public Component {
+class BigFish : public FishSwim {
 public:
-    enum class Direction : int32_t { Left = 0, Right = 1 };
-    Direction m_Dir = Direction::Left;
+    BigFish() : FishSwim(10, 14, 1) {}
     Ref<Entity> _TargetGo;
     Vec3 _Target{};
     std::vector<Ref<SmallFish>> _SmallFishs;
     float m_LimitMinX = -15, m_LimitMaxX = 12, m_LimitMinY = -2, m_LimitMaxY = 2;
     float _MoveTime = 8;
-    int32_t _ScaleMin = 10, _ScaleMax = 14;
     Vec2 m_MinPos{4, 1}, m_MaxPos{7, 3};
-    Vec3 m_v3{};
-    int32_t X_Dir = 1, Y_Dir = 1;
-    float X = 0, Y = 0;
-    float m_RandomValue = 1;
     Ref<Animator> m_FishAni;
-
-    Direction _Dir() const { return m_Dir; }
-    void _Dir(Direction v);
 
     void Start() override;
     void OnBecameVisible() override;
@@ -39,8 +27,9 @@ public:
     void BigFishMove();  // repeated by name
     void RandomPos();
     void Limit(Vec3 v);  // clamped into the bounds, into _Target
+
+protected:
+    Animator* TurnAnimator() const override;
 };
 
 }  // namespace sr
-
-SR_ENUM_NAMES(sr::BigFish::Direction, {0, "Left"}, {1, "Right"});

@@ -17,19 +17,11 @@ namespace sr {
 SR_COMPONENT(SmallFish);
 
 void SmallFish::Reflect(Fields& f) {
-    f.state("m_Dir", m_Dir);
+    FishSwim::Reflect(f);
     f("_BigFish", _BigFish);
     f("_MinLayer", _MinLayer);
     f("_MaxLayer", _MaxLayer);
-    f("_ScaleMin", _ScaleMin);
-    f("_ScaleMax", _ScaleMax);
     f.state("m_Target", m_Target);
-    f.state("m_v3", m_v3);
-    f.state("X_Dir", X_Dir);
-    f.state("Y_Dir", Y_Dir);
-    f.state("X", X);
-    f.state("Y", Y);
-    f.state("m_RandomValue", m_RandomValue);
     f.state("m_RandomTime", m_RandomTime);
     f("m_MoveTime", m_MoveTime);
     f.state("m_RandomOr", m_RandomOr);
@@ -37,20 +29,14 @@ void SmallFish::Reflect(Fields& f) {
     f.state("m_Sp", m_Sp);
 }
 
-void SmallFish::_Dir(Direction v) {
-    if (v == m_Dir) return;
-    m_Dir = v;
-    FishSwim::Turn(*this, m_SmallFishAni, v == Direction::Right, m_RandomValue);
-}
+Animator* SmallFish::TurnAnimator() const { return m_SmallFishAni.get(); }
 
 void SmallFish::Start() {
     m_SmallFishAni = Ref<Animator>(GetComponent<Animator>());
     m_Sp = Ref<SpriteRenderer>(GetComponent<SpriteRenderer>());
     m_RandomOr = Random::Range(_MinLayer, _MaxLayer);
     if (m_Sp) m_Sp->sortingOrder = m_RandomOr;
-    m_Dir = Direction::Left;
-    m_RandomValue = 0.1f * float(Random::Range(_ScaleMin, _ScaleMax));
-    transform().localScale({m_RandomValue, m_RandomValue, m_RandomValue});
+    TakeSize();
 }
 
 void SmallFish::OnBecameVisible() { SmallFishMove(); }
@@ -64,11 +50,7 @@ void SmallFish::SmallFishMove() {
 }
 
 void SmallFish::Swim() {
-    X_Dir = FishSwim::Sign();
-    Y_Dir = FishSwim::Sign();
-    X = 0.1f * float(Random::Range(10, 20));
-    Y = 0.1f * float(Random::Range(10, 20));
-    m_v3 = {X * float(X_Dir), Y * float(Y_Dir), 0};
+    DrawStep([](int) { return 0.1f * float(Random::Range(10, 20)); });
     if (!_BigFish || !_BigFish->_TargetGo) return;
     m_Target = _BigFish->_TargetGo->transform().localPosition() + m_v3;
     Vec3 here = transform().localPosition();
