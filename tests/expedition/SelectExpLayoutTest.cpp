@@ -56,7 +56,7 @@ TEST_P(SelectExpLayout, EveryExpeditionsButtonIsWholeOnScreenAndClearOfTheOthers
     }
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<std::string>{"exp_meadow", "exp_ocean", "exp_sky", "exp_town"}));
+    EXPECT_EQ(sorted, (std::vector<std::string>{"exp_meadow", "exp_ocean", "exp_sky", "exp_snow", "exp_town"}));
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j)
             EXPECT_TRUE(boxes[i].right + 24 <= boxes[j].left || boxes[j].right + 24 <= boxes[i].left ||

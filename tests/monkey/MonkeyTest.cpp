@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Monkey,
                                            MonkeyRun{"builder", 5}, MonkeyRun{"builder", 6}, MonkeyRun{"select_exp", 7},
                                            MonkeyRun{"select_exp", 8}, MonkeyRun{"exp_meadow", 9}, MonkeyRun{"exp_meadow", 10},
                                            MonkeyRun{"exp_ocean", 11}, MonkeyRun{"exp_ocean", 12}, MonkeyRun{"exp_town", 13},
-                                           MonkeyRun{"exp_town", 14}, MonkeyRun{"exp_sky", 15}, MonkeyRun{"exp_sky", 16}),
+                                           MonkeyRun{"exp_town", 14}, MonkeyRun{"exp_sky", 15}, MonkeyRun{"exp_sky", 16},
+                                           MonkeyRun{"exp_snow", 17}, MonkeyRun{"exp_snow", 18}),
                          [](const ::testing::TestParamInfo<MonkeyRun>& i) {
                              return std::string(i.param.scene) + "_seed" + std::to_string(i.param.seed);
                          });
