@@ -307,5 +307,31 @@ TEST_F(SnowRoad, TheBallRainTakesItsTemplatesInTurnAndSkipsOnceAfterAReuse) {
     EXPECT_EQ(rain->m_OceanList.size(), n + 1);
 }
 
+TEST_F(SnowRoad, TheRoadsBallRainPutsItsBallsAwayOnLandingSoTheyFallAgain) {
+    Place("Prefabs/Road/ball_rain", 0, "BallRain");
+    ASSERT_NO_FATAL_FAILURE(Start(0, 0, 0.3f));
+    auto* rain = Get<OceanRain>("Cloud");
+    ASSERT_NE(rain, nullptr);
+    std::set<Entity*> seen;
+    size_t most = 0;
+    int reused = 0;
+    for (int i = 0; i < 40 * 60; ++i) {  // forty seconds under the rain
+        h->Frame();
+        most = std::max(most, rain->m_OceanList.size());
+        for (const Ref<Entity>& b : rain->m_OceanList) seen.insert(b.get());
+        reused += rain->m_isInstance && i % 30 == 0;
+    }
+    EXPECT_LE(most, 8u) << "landed balls go back to the pool within about 1.5 s";
+    EXPECT_EQ(seen.size(), rain->m_OceanList.size()) << "no ball was lost from the pool";
+    EXPECT_GT(reused, 0) << "balls fall again";
+    std::set<std::string> colours;
+    for (const Ref<Entity>& b : rain->m_OceanList) {
+        const Color c = b->GetComponent<SpriteRenderer>()->color;
+        colours.insert(std::to_string(int(c.r * 100)) + "," + std::to_string(int(c.g * 100)));
+    }
+    EXPECT_EQ(colours.size(), 3u) << "each of the three balls in turn";
+    EXPECT_GT(X(), -2) << "the balls do not push the bus away";
+}
+
 }  // namespace
 }  // namespace sr::test
