@@ -1,5 +1,6 @@
 #include "engine/physics/Physics2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Document.h"
@@ -78,6 +79,42 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, int layerMask) {
     box.upperBound = q.p + b2Vec2(1e-4f, 1e-4f);
     w->world().QueryAABB(&q, box);
     return q.hit;
+}
+
+Collider2D* Physics2D::PickAlongRay(Vec3 origin, Vec3 direction, float zNear, float zFar, Vec3& point,
+                                    int layerMask) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!w || std::fabs(direction.z) < 1e-6f) return nullptr;
+    auto at = [&](float z) { return origin + direction * ((z - origin.z) / direction.z); };
+    struct Query final : b2QueryCallback {
+        Vec3 origin, direction;
+        int mask;
+        Collider2D* best[2] = {nullptr, nullptr};  // solid, trigger
+        float bestT[2] = {0, 0};
+        Vec3 bestPoint[2];
+        bool ReportFixture(b2Fixture* f) override {
+            if (!Accepts(f, mask)) return true;
+            Collider2D* c = ColliderOf(f);
+            const float t = (c->transform().position().z - origin.z) / direction.z;
+            if (t < 0) return true;
+            const Vec3 p = origin + direction * t;
+            if (!f->TestPoint(ToB2(p.xy()))) return true;
+            const int k = f->IsSensor() ? 1 : 0;
+            if (!best[k] || t < bestT[k]) best[k] = c, bestT[k] = t, bestPoint[k] = p;
+            return true;
+        }
+    } q;
+    q.origin = origin;
+    q.direction = direction;
+    q.mask = layerMask;
+    const Vec3 a = at(zNear), b = at(zFar);
+    b2AABB box;
+    box.lowerBound = b2Vec2(std::min(a.x, b.x), std::min(a.y, b.y)) - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = b2Vec2(std::max(a.x, b.x), std::max(a.y, b.y)) + b2Vec2(1e-4f, 1e-4f);
+    w->world().QueryAABB(&q, box);
+    const int k = q.best[0] ? 0 : 1;
+    if (q.best[k]) point = q.bestPoint[k];
+    return q.best[k];
 }
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {

@@ -37,6 +37,12 @@ public:
     static int GetMask(std::initializer_list<const char*> layerNames);
     // The first collider containing the point (null if none).
     static Collider2D* OverlapPoint(Vec2 point, int layerMask = AllLayers);
+    // What a camera ray from `origin` along `direction` (3D) meets among the colliders standing
+    // between depths zNear and zFar, each where the ray crosses its own entity's depth (its
+    // plane is drawn there): the nearest to the origin, solid ones before triggers. `point`
+    // is where it was met.
+    static Collider2D* PickAlongRay(Vec3 origin, Vec3 direction, float zNear, float zFar, Vec3& point,
+                                    int layerMask = AllLayers);
     // The nearest hit along the ray within distance.
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = Infinity,
                                 int layerMask = AllLayers);

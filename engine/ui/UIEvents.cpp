@@ -255,18 +255,13 @@ void UIEvents::Reset() {
 }
 
 namespace {
-// The 2D world under a camera ray: where the ray crosses the physics plane (z = 0), solid
-// colliders before triggers, so a zone that only senses the bus does not swallow taps.
+// The 2D world under a camera ray: each collider where the ray crosses its own depth (a boat on
+// a river behind the road is tapped where it is drawn), solid colliders before triggers, so a
+// zone that only senses the bus does not swallow taps. Props stand within kPropDepth of the road.
+constexpr float kPropDepth = 20;
 bool WorldColliderHit(const Ray& ray, int32_t layerMask, Entity*& hit, Vec3& point) {
-    if (std::fabs(ray.direction.z) < 1e-6f) return false;
-    float dist = -ray.origin.z / ray.direction.z;
-    if (dist < 0) return false;
-    point = ray.GetPoint(dist);
-    bool triggers = Physics2D::queriesHitTriggers;
-    Physics2D::queriesHitTriggers = false;
-    Collider2D* c = Physics2D::OverlapPoint(point.xy(), layerMask);
-    Physics2D::queriesHitTriggers = triggers;
-    if (!c && triggers) c = Physics2D::OverlapPoint(point.xy(), layerMask);
+    const float zNear = std::max(ray.origin.z, -kPropDepth);
+    Collider2D* c = Physics2D::PickAlongRay(ray.origin, ray.direction, zNear, kPropDepth, point, layerMask);
     if (!c) return false;
     hit = &c->entity();
     return true;

@@ -318,5 +318,47 @@ TEST(UIWorldTouches, CollidersUnderTheMainCameraTakeTapsSolidBeforeTrigger) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+// Under a perspective camera a collider behind the road's plane (a boat on a river at z = 4)
+// takes the taps on its picture, not on where its outline would be at z = 0; the nearer of
+// two that overlap on screen wins.
+TEST(UIWorldTouches, EachColliderIsTappedWhereItIsDrawnAtItsOwnDepth) {
+    EngineHarness h;
+    Entity* ce = Entity::Create("Main Camera");
+    ce->tag = "MainCamera";
+    ce->transform().position({0, 0, -10});
+    Camera* cam = ce->AddComponent<Camera>();
+    cam->fieldOfView = 42;
+    ce->AddComponent<UIEventCamera>();
+    auto box = [](const char* name, Vec3 at, float size) {
+        Entity* e = Entity::Create(name);
+        e->transform().position(at);
+        auto* c = e->AddComponent<BoxCollider2D>();
+        c->size = {size, size};
+        c->Refresh();
+        return e;
+    };
+    // Seen from the camera the boat covers x 3.6 to 5 of the road's plane; the near box 3.4 to
+    // 4.4, in front of the boat's middle.
+    Entity* boat = box("Boat", {6, 0, 4}, 2);
+    Entity* near = box("Near", {3.9f, 0, 0}, 1);
+    std::vector<std::string> log;
+    for (Entity* e : {boat, near})
+        UIEventListener::Get(*e)->onClick.Add(*e, [&log](Entity& x) { log.push_back(x.name); });
+    h.Frames(2);
+    auto tapAt = [&](Vec3 world) {
+        Vec3 s = cam->WorldToScreenPoint(world);
+        h.Down(0, s.x, s.y);
+        h.Up(0, s.x, s.y);
+        h.Frames(2);
+    };
+    tapAt({6.8f, 0, 4});  // the boat's right end, where nothing stands at z = 0
+    near->SetActive(false);
+    tapAt({6, 0, 4});     // its middle
+    near->SetActive(true);
+    tapAt({6, 0, 4});     // the same spot with the nearer box in front
+    tapAt({7.5f, 0, 0});  // where the boat stands in the 2D world, but nothing is drawn there
+    EXPECT_EQ(log, (std::vector<std::string>{"Boat", "Boat", "Near"}));
+}
+
 }  // namespace
 }  // namespace sr::test
