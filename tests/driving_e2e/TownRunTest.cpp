@@ -4,6 +4,7 @@
 // the home button while the balloons hold the bus or the train crosses; and a bus backing into
 // the van.
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "GameRun.h"
@@ -114,6 +115,55 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(how.begin(), how.end(), '-', '_');
         return std::string(i.param.name) + "_" + how;
     });
+
+// --- tap storms ---
+
+struct Storm {
+    const char* name;
+    float busX;         // the bus stands here, the prop in view ahead
+    const char* watch;  // a field of the prop's component: where it is on screen
+    int up;             // pixels from its foot up to where a finger finds it
+    const char* answer;  // the clip that says it was tapped
+};
+
+void PrintTo(const Storm& c, std::ostream* os) { *os << c.name; }
+
+class TapStorm : public ::testing::TestWithParam<Storm> {};
+
+// Twelve taps in 0.4 s, as a small child drums on what it likes: answered once.
+TEST_P(TapStorm, IsAnsweredOnce) {
+    const Storm c = GetParam();
+    const std::string options = "--seed 2 --scene exp_town --set MgrData._Bus={\\\"_ID\\\":2}" +
+                                BusesStartAt(c.busX) + " --watch " + c.watch + " --watch-every 0.5";
+    GameRun look(std::string("storm-look-") + c.name);
+    ASSERT_EQ(look.Run(options + " --quit-after 2.1"), 0) << look.command;
+    const auto seen = look.Events("watch");
+    ASSERT_FALSE(seen.empty()) << look.dir;
+    const int x = seen.back()->json.value("x", 0), y = seen.back()->json.value("y", 0) - c.up;
+    ASSERT_TRUE(x > 0 && x < 1024 && y > 0 && y < 768) << "in view; " << look.dir;
+
+    std::string input;
+    char line[160];
+    for (int i = 0; i < 12; ++i) {
+        const double t = 2.0 + i * 0.034;
+        std::snprintf(line, sizeof line,
+                      "{\"t\":%.3f,\"type\":\"down\",\"id\":0,\"x\":%d,\"y\":%d}\n"
+                      "{\"t\":%.3f,\"type\":\"up\",\"id\":0,\"x\":%d,\"y\":%d}\n",
+                      t, x, y, t + 0.017, x, y);
+        input += line;
+    }
+    GameRun run(std::string("storm-") + c.name);
+    ASSERT_EQ(run.Run(options + " --quit-after 6", input), 0) << run.command;
+    std::map<std::string, int> sounds = run.Sounds();
+    EXPECT_EQ(sounds[c.answer], 1) << run.dir;
+    EXPECT_EQ(sounds["box_close"], 0) << "no tap after the first counted; " << run.dir;
+    EXPECT_TRUE(run.Logs("error").empty()) << run.Logs("error").front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Town, TapStorm,
+                         ::testing::Values(Storm{"boat", 414, "OnClickShip.m_ShipState", 35, "parachute-open"},
+                                           Storm{"jewel_box", 390, "JewelryEvent.m_BoxState", 55, "box_open"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // --- backing into the traffic ---
 
