@@ -1,15 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
 #include <AL/al.h>
-#include <SDL.h>
-#ifndef __EMSCRIPTEN__
-#include <sndfile.h>
-#endif
 
+#include <algorithm>
 #include <map>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/VorbisHeaders.h"
+#include "engine/audio/SampleReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
 #include "engine/core/Resources.h"
@@ -24,24 +21,14 @@ ResourceCache<AudioClip>& Cache() {
     static ResourceCache<AudioClip> cache("clips");
     return cache;
 }
+ResourceCache<AudioClip>& StreamedCache() {
+    static ResourceCache<AudioClip> cache("streamed clips");
+    return cache;
+}
 std::vector<AudioClip*>& Live() {
     static std::vector<AudioClip*> live;
     return live;
 }
-
-// libsndfile reads through SDL_RWops so the same code reads from an app package on phones.
-#ifndef __EMSCRIPTEN__
-sf_count_t RwLength(void* user) { return sf_count_t(SDL_RWsize(static_cast<SDL_RWops*>(user))); }
-sf_count_t RwSeek(sf_count_t offset, int whence, void* user) {
-    int w = whence == SEEK_SET ? RW_SEEK_SET : whence == SEEK_CUR ? RW_SEEK_CUR : RW_SEEK_END;
-    return sf_count_t(SDL_RWseek(static_cast<SDL_RWops*>(user), offset, w));
-}
-sf_count_t RwRead(void* ptr, sf_count_t count, void* user) {
-    return sf_count_t(SDL_RWread(static_cast<SDL_RWops*>(user), ptr, 1, size_t(count)));
-}
-sf_count_t RwWrite(const void*, sf_count_t, void*) { return 0; }
-sf_count_t RwTell(void* user) { return sf_count_t(SDL_RWtell(static_cast<SDL_RWops*>(user))); }
-#endif
 
 std::string BaseName(std::string_view path) {
     size_t slash = path.find_last_of("/\\");
@@ -59,16 +46,16 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
     Live().push_back(this);
 }
 
+AudioClip::AudioClip(std::string name, int channels, int frequency, int64_t frames, std::string file)
+    : m_name(std::move(name)), m_file(std::move(file)), m_channels(channels), m_frequency(frequency), m_frames(frames) {
+    Live().push_back(this);
+}
+
 AudioClip::~AudioClip() {
     if (m_buffer && AudioDevice::hasContext()) alDeleteBuffers(1, &m_buffer);
     auto& live = Live();
     std::erase(live, this);
 }
-
-#ifdef __EMSCRIPTEN__
-// VorbisClip.cpp: the browser build's decoder. Fills the samples or returns why there are none.
-std::string DecodeVorbisFile(const std::string& file, int& channels, int& frequency, std::vector<int16_t>& pcm);
-#endif
 
 namespace {
 // What a decode gives: samples, or why there are none. Logs nothing, so it may run on a worker.
@@ -80,44 +67,23 @@ struct Decoded {
 
 Decoded Decode(const std::string& file) {
     Decoded out;
-#ifdef __EMSCRIPTEN__
-    out.error = DecodeVorbisFile(file, out.channels, out.frequency, out.pcm);
+    auto reader = SampleReader::Open(file, out.error);
+    if (!reader) return out;
+    // Frame counts of compressed streams are estimates; read until the decoder stops.
+    constexpr int64_t kChunk = 4096;
+    const int channels = reader->channels();
+    out.pcm.reserve(size_t(std::max<int64_t>(reader->frames(), 0)) * size_t(channels));
+    for (;;) {
+        const size_t at = out.pcm.size();
+        out.pcm.resize(at + size_t(kChunk * channels));
+        const int64_t got = reader->Read(out.pcm.data() + at, kChunk);
+        out.pcm.resize(at + size_t(got * channels));
+        if (got == 0) break;
+    }
+    out.error = reader->error();
+    out.channels = channels;
+    out.frequency = reader->frequency();
     return out;
-#else
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw) {
-        out.error = "cannot open " + file + ": " + SDL_GetError();
-        return out;
-    }
-    if (std::string why; CheckVorbisHeaders(rw, why) == VorbisHeaders::Damaged) {
-        out.error = "cannot decode " + file + ": " + why;
-        SDL_RWclose(rw);
-        return out;
-    }
-    SF_VIRTUAL_IO io{RwLength, RwSeek, RwRead, RwWrite, RwTell};
-    SF_INFO info{};
-    SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, rw);
-    if (!sf) {
-        out.error = "cannot decode " + file + ": " + sf_strerror(nullptr);
-        SDL_RWclose(rw);
-        return out;
-    }
-    if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
-        out.error = file + " has " + std::to_string(info.channels) + " channels; only mono and stereo clips are played";
-    } else {
-        // Frame counts of compressed streams are estimates; read until the decoder stops.
-        std::vector<int16_t> chunk(size_t(4096) * info.channels);
-        sf_count_t got;
-        while ((got = sf_readf_short(sf, chunk.data(), 4096)) > 0)
-            out.pcm.insert(out.pcm.end(), chunk.begin(), chunk.begin() + got * info.channels);
-        if (sf_error(sf) != SF_ERR_NO_ERROR) out.error = file + " is damaged: " + sf_strerror(sf);
-        out.channels = info.channels;
-        out.frequency = info.samplerate;
-    }
-    sf_close(sf);
-    SDL_RWclose(rw);
-    return out;
-#endif
 }
 
 std::shared_ptr<AudioClip> MakeClip(Decoded&& d, std::string name) {
@@ -155,6 +121,22 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     if (!clip) return nullptr;
     clip->m_path = std::string(path);
     return cache.Put(std::string(path), clip, SampleBytes(*clip));
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadStreamed(std::string_view path) {
+    auto& cache = StreamedCache();
+    if (auto hit = cache.Find(path); hit && *hit) return *hit;
+    std::string file = Resources::Locate(path, {".ogg", ".wav"});
+    if (file.empty()) return nullptr;
+    std::string error;
+    auto reader = SampleReader::Open(file, error);
+    if (!reader) {
+        Log::Error("AudioClip: " + error);
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(BaseName(path), reader->channels(), reader->frequency(), reader->frames(), file);
+    clip->m_path = std::string(path);
+    return cache.Put(std::string(path), clip);
 }
 
 void AudioClip::LoadAsync(std::string_view path, JobOwner owner, Loaded done) {
@@ -215,6 +197,7 @@ unsigned AudioClip::buffer() {
 
 void AudioClip::ReleaseBuffers() {
     Cache().Clear();
+    StreamedCache().Clear();
     for (AudioClip* c : Live()) {
         if (c->m_buffer && AudioDevice::hasContext()) alDeleteBuffers(1, &c->m_buffer);
         c->m_buffer = 0;

@@ -1,7 +1,9 @@
 #pragma once
-// A decoded sound: WAV or OGG read once with libsndfile into 16-bit samples and handed to
-// OpenAL as one buffer that every source playing the clip shares. Clips are cached by
-// resource path ("Audios/engine_start"); a clip's name is the last part of that path.
+// A sound: WAV or OGG read once into 16-bit samples (SampleReader) and handed to OpenAL as one
+// buffer that every source playing the clip shares; or, for long tunes, a streamed clip, of
+// which only the length and format are known until a source plays it a piece at a time
+// (ClipStream). Clips are cached by resource path ("Audios/engine_start"); a clip's name is the
+// last part of that path.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +27,10 @@ public:
     // made before its decode ends share that decode.
     using Loaded = std::function<void(std::shared_ptr<AudioClip>)>;
     static void LoadAsync(std::string_view path, JobOwner owner, Loaded done);
+    // The clip at a resource path, streamed: read while it plays rather than decoded whole,
+    // so opening it costs a header's read. Null (logged) when it cannot be decoded. Cached
+    // apart from decoded clips of the same path.
+    static std::shared_ptr<AudioClip> LoadStreamed(std::string_view path);
     // A clip from a file outside the resources (tools, tests); not cached. Null + error log.
     static std::shared_ptr<AudioClip> FromFile(const std::string& file, std::string name = {});
     // Clips cached now (Resources::UnloadUnused drops those no source holds any more).
@@ -37,19 +43,25 @@ public:
     int frequency() const { return m_frequency; }
     int64_t samples() const { return m_frames; }  // frames, as in one per channel
 
-    // The OpenAL buffer, uploaded on first use while the device is open; 0 without one.
+    bool streamed() const { return !m_file.empty(); }
+    const std::string& file() const { return m_file; }  // a streamed clip's; "" otherwise
+
+    // The OpenAL buffer, uploaded on first use while the device is open; 0 without one, and
+    // for streamed clips.
     unsigned buffer();
     // Device closing: every clip gives its buffer back and the cache is emptied, so clips
     // load afresh on the next device. A clip still held keeps its length but plays silently.
     static void ReleaseBuffers();
 
     AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> pcm);
+    // A streamed clip of `frames` frames read from `file`.
+    AudioClip(std::string name, int channels, int frequency, int64_t frames, std::string file);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
 private:
-    std::string m_name, m_path;
+    std::string m_name, m_path, m_file;
     int m_channels = 0, m_frequency = 0;
     int64_t m_frames = 0;
     std::vector<int16_t> m_pcm;  // dropped once OpenAL holds a copy

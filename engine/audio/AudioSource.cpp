@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/ClipStream.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -97,13 +98,19 @@ void AudioSource::Stop() {
 void AudioSource::time(float seconds) {
     double len = ResolveClip() ? m_clip->length() : 0;
     m_time = std::clamp(double(seconds), 0.0, len);
-    if (m_voice) alSourcef(m_voice, AL_SEC_OFFSET, float(m_time));
+    if (m_stream) {
+        ReleaseVoice();  // the stream starts again from the new place
+        StartVoice();
+    } else if (m_voice) {
+        alSourcef(m_voice, AL_SEC_OFFSET, float(m_time));
+    }
 }
 
 void AudioSource::StartVoice() {
     if (!AudioDevice::hasContext() || !m_clip) return;
-    unsigned buffer = m_clip->buffer();
-    if (!buffer) return;
+    const bool streamed = m_clip->streamed();
+    unsigned buffer = streamed ? 0 : m_clip->buffer();
+    if (!buffer && !streamed) return;
     alGetError();
     ALuint voice = 0;
     alGenSources(1, &voice);
@@ -116,16 +123,26 @@ void AudioSource::StartVoice() {
     m_voice = voice;
     alSourcei(m_voice, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(m_voice, AL_POSITION, 0, 0, 0);
-    alSourcei(m_voice, AL_BUFFER, ALint(buffer));
     m_sentGain = m_sentPitch = -1;
     m_sentLoop = -1;
+    if (streamed) {
+        m_stream = ClipStream::Start(m_voice, *m_clip, m_time, loop);
+        if (!m_stream) {
+            ReleaseVoice();
+            return;
+        }
+        m_sentLoop = 0;  // the stream loops by reading on, never the voice
+    } else {
+        alSourcei(m_voice, AL_BUFFER, ALint(buffer));
+    }
     SyncVoice();
-    if (m_time > 0) alSourcef(m_voice, AL_SEC_OFFSET, float(m_time));
+    if (m_time > 0 && !streamed) alSourcef(m_voice, AL_SEC_OFFSET, float(m_time));
     if (m_state == State::Playing) alSourcePlay(m_voice);
 }
 
 void AudioSource::ReleaseVoice() {
     if (!m_voice) return;
+    m_stream.reset();
     if (AudioDevice::hasContext()) {
         alSourceStop(m_voice);
         alSourcei(m_voice, AL_BUFFER, 0);
@@ -144,6 +161,10 @@ void AudioSource::SyncVoice() {
     int lp = loop ? 1 : 0;
     if (gain != m_sentGain) alSourcef(m_voice, AL_GAIN, m_sentGain = gain);
     if (p != m_sentPitch) alSourcef(m_voice, AL_PITCH, m_sentPitch = p);
+    if (m_stream) {
+        m_stream->Refill(loop, m_state == State::Playing);
+        return;
+    }
     if (lp != m_sentLoop) alSourcei(m_voice, AL_LOOPING, (m_sentLoop = lp) ? AL_TRUE : AL_FALSE);
 }
 

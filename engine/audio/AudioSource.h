@@ -2,7 +2,8 @@
 // A sound emitter on an entity: a clip, a loop flag, volume (0..1) and pitch (1 = normal;
 // 2 plays an octave up in half the time). Its position in the clip runs on the game's
 // unscaled clock (with --step the virtual one), so `isPlaying` turns false when a clip ends
-// whether or not a sound card is there; OpenAL only makes the sound audible.
+// whether or not a sound card is there; OpenAL only makes the sound audible. A streamed clip
+// is fed to the voice as it plays (ClipStream).
 //
 // Play starts from the beginning (or resumes a paused source) and reports
 // `sound {clip, how}` to the trace, `how` being this source's word for its starts.
@@ -16,6 +17,7 @@
 namespace sr {
 
 class AudioClip;
+class ClipStream;
 
 class AudioSource final : public Component {
 public:
@@ -77,6 +79,7 @@ private:
     double m_time = 0;
     bool m_playing = false;   // mirrors m_state for the inspector and --watch
     unsigned m_voice = 0;     // OpenAL source name, held while playing or paused
+    std::unique_ptr<ClipStream> m_stream;  // a streamed clip's buffers on the voice
     float m_sentGain = -1, m_sentPitch = -1;
     int m_sentLoop = -1;
 };

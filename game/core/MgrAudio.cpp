@@ -46,6 +46,13 @@ std::shared_ptr<AudioClip> MgrAudio::ClipOf(const std::string& clipName) const {
     return clip;
 }
 
+std::shared_ptr<AudioClip> MgrAudio::TuneOf(const std::string& clipName) const {
+    const std::string path = MgrResource::PrefixOf(ResourceRoot::AudioRoot) + clipName;
+    auto clip = Resources::IsSafePath(path) ? AudioClip::LoadStreamed(path) : nullptr;
+    if (!clip) Log::Warning("There is no this audio clip : " + clipName);
+    return clip;
+}
+
 AudioSource* MgrAudio::Live(std::map<std::string, Ref<AudioSource>>& map, const std::string& clipName) {
     auto it = map.find(clipName);
     if (it == map.end()) return nullptr;
@@ -152,7 +159,7 @@ AudioSource* MgrAudio::PlayMusic(const std::string& clipName, float volume) {
         FadeTo(*m_Music, volume, kCrossFade);
         return m_Music.get();
     }
-    auto clip = ClipOf(clipName);
+    auto clip = TuneOf(clipName);
     if (!clip) return nullptr;
     if (m_Music) FadeTo(*m_Music, 0, kCrossFade);
     Entity* e = Entity::Create(std::string(kEntityPrefix) + clipName);

@@ -7,7 +7,8 @@
 //                 the same sound is heard once, not as a spike);
 //   DontDestroyPlay  a named source that survives scene changes;
 //   PlayMusic     the one tune, carried on across scene changes so no silence falls between
-//                 scenes; a different tune fades in as the old one fades out.
+//                 scenes; a different tune fades in as the old one fades out. Tunes are
+//                 streamed (AudioClip::LoadStreamed): starting one decodes nothing.
 // Each source has its own entity "Audio:<clip>"; those of the scene hang under "Audio Root",
 // so a scene change silences them all. A missing clip is a warning and no sound.
 #include <initializer_list>
@@ -87,6 +88,7 @@ private:
     void FadeTo(AudioSource& source, float to, float seconds);
     // The clip, or null after the warning.
     std::shared_ptr<AudioClip> ClipOf(const std::string& clipName) const;
+    std::shared_ptr<AudioClip> TuneOf(const std::string& clipName) const;  // streamed
     // The live source of a name; an entry whose source was destroyed is dropped.
     static AudioSource* Live(std::map<std::string, Ref<AudioSource>>& map, const std::string& clipName);
     AudioSource* PlayNamed(const std::string& clipName, bool loop, float volume, float pitch, bool persistent);

@@ -19,10 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Plays a 0.4 s, 440 Hz clip at `volume` for 0.8 s of wall-clock time into the wave file the
-// configuration names, then closes the device (which finishes the file). Exit code: 0 done,
-// 2 no OpenAL context, 3 no clip.
-[[noreturn]] void PlayIntoTheMix(const fs::path& assets, float volume) {
+// Plays the 440 Hz clip "Audios/sine" at `volume` for `ms` of wall-clock time into the wave
+// file the configuration names (decoded whole, or streamed, looping or not), then closes the
+// device (which finishes the file). Exit code: 0 done, 2 no OpenAL context, 3 no clip.
+[[noreturn]] void PlayIntoTheMix(const fs::path& assets, float volume, bool streamed = false, bool loop = false,
+                                 int ms = 800) {
     Log::SetEcho(false);
     EngineOptions o;
     o.headless = true;
@@ -33,13 +34,14 @@ namespace fs = std::filesystem;
     Entity* e = Scene::Get().CreateEntity("Speaker");
     auto* s = e->AddComponent<AudioSource>();
     s->playOnAwake = false;
-    s->clip(AudioClip::Load("Audios/sine"));
+    s->clip(streamed ? AudioClip::LoadStreamed("Audios/sine") : AudioClip::Load("Audios/sine"));
     if (!s->clip()) std::_Exit(3);
     s->volume = volume;
+    s->loop = loop;
     auto start = std::chrono::steady_clock::now();
     Engine::Get().Frame();
     s->Play();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(800)) {
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(ms)) {
         Engine::Get().Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -51,6 +53,31 @@ struct Mix {
     std::vector<float> left;
     int rate = 0;
 };
+// Where the tone sounds in a mix: from the first to the last loud sample, and the longest
+// stretch of silence in between (a sine is loud but for a sample or two at each crossing).
+struct Heard {
+    double seconds = 0, longestGap = 0;
+    double hz = 0;
+};
+Heard Listen(const Mix& m) {
+    Heard h;
+    auto loudSample = [](float x) { return std::abs(x) > 0.05f; };
+    auto first = std::find_if(m.left.begin(), m.left.end(), loudSample);
+    if (first == m.left.end()) return h;
+    auto last = std::find_if(m.left.rbegin(), m.left.rend(), loudSample).base();
+    h.seconds = double(last - first) / m.rate;
+    int crossings = 0;
+    size_t quiet = 0, longest = 0;
+    for (auto it = first; it != last; ++it) {
+        quiet = loudSample(*it) ? 0 : quiet + 1;
+        longest = std::max(longest, quiet);
+        if (it != first && (*(it - 1) < 0) != (*it < 0)) ++crossings;
+    }
+    h.longestGap = double(longest) / m.rate;
+    h.hz = h.seconds > 0 ? crossings / (2 * h.seconds) : 0;
+    return h;
+}
+
 Mix ReadMix(const fs::path& file) {
     Mix m;
     SF_INFO info{};
@@ -114,6 +141,42 @@ TEST(WaveBackend, TheMixedOutputCarriesThePlayingClip) {
     double rms = std::sqrt(sum / double(last - first));
     EXPECT_GT(rms, 0.1) << "a 0.5-amplitude sine at full volume";
     EXPECT_NEAR(crossings / (2 * seconds), 440, 15) << "and it is the clip's 440 Hz tone";
+}
+
+// A streamed clip is fed a quarter second at a time: looping, it sounds on without a gap long
+// after the first buffers (one second) have played; not looping, it stops at its end.
+TEST(WaveBackend, AStreamedClipSoundsOnWithoutAGapAndEndsWhereItEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    fs::path dir;
+    std::optional<TempDir> own;
+    if (const char* d = std::getenv("SR_WAVE_TEST_DIR")) {
+        dir = d;
+    } else {
+        dir = own.emplace("wave").path();
+        setenv("SR_WAVE_TEST_DIR", dir.c_str(), 1);
+        WriteSine(dir / "resources/Audios/sine.wav", 0.6, 440, 22050, 0.5);
+        for (const char* name : {"looped", "once"})
+            std::ofstream(dir / (std::string(name) + ".conf"))
+                << "[general]\ndrivers = wave\n[wave]\nfile = " << (dir / (std::string(name) + ".wav")).string() << "\n";
+    }
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    setenv("ALSOFT_CONF", (dir / "looped.conf").c_str(), 1);
+    EXPECT_EXIT(PlayIntoTheMix(dir, 1.f, true, true, 1800), ::testing::ExitedWithCode(0), "");
+    setenv("ALSOFT_CONF", (dir / "once.conf").c_str(), 1);
+    EXPECT_EXIT(PlayIntoTheMix(dir, 1.f, true, false, 1200), ::testing::ExitedWithCode(0), "");
+    unsetenv("SR_WAVE_TEST_DIR");
+    unsetenv("ALSOFT_CONF");
+    setenv("ALSOFT_DRIVERS", "null", 1);
+
+    const Mix looped = ReadMix(dir / "looped.wav"), once = ReadMix(dir / "once.wav");
+    ASSERT_GT(looped.rate, 0) << "the wave backend wrote no file";
+    ASSERT_GT(once.rate, 0);
+    const Heard l = Listen(looped), o = Listen(once);
+    EXPECT_GT(l.seconds, 1.5) << "the loop goes on past its first buffers";
+    EXPECT_LT(l.longestGap, 0.005) << "and no refill leaves a silence";
+    EXPECT_NEAR(l.hz, 440, 15);
+    EXPECT_NEAR(o.seconds, 0.6, 0.05) << "a streamed clip that does not loop sounds for its length";
+    EXPECT_NEAR(o.hz, 440, 15);
 }
 
 }  // namespace
