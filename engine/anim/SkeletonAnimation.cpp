@@ -13,6 +13,7 @@ SR_COMPONENT(SkeletonAnimation);
 
 void SkeletonAnimation::Reflect(Fields& f) {
     f("skeletonData", skeletonData);
+    f.animates(skeletonData);
     f("animationName", animationName);
     f("loop", loop);
     f("timeScale", timeScale);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -368,5 +369,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view path) {
 }
 
 void SkeletonData::ClearCache() { Cache().Clear(); }
+
+std::vector<std::string> SkeletonData::atlases() const {
+    std::set<std::string, std::less<>> names;
+    for (const SlotData& slot : slots)
+        for (const AttachmentData& a : slot.attachments)
+            if (size_t slash = a.sprite.find('/'); slash != std::string::npos && slash > 0)
+                names.emplace(a.sprite.substr(0, slash));
+    return {names.begin(), names.end()};
+}
 
 }  // namespace sr

@@ -109,6 +109,8 @@ public:
     int FindBone(std::string_view name) const;
     int FindSlot(std::string_view name) const;
     const Animation* FindAnimation(std::string_view name) const;
+    // The atlases its attachments show (each once, sorted): what a scene with it decodes ahead.
+    std::vector<std::string> atlases() const;
 
     // A cached resource ("Animations/dino_0"); null and an error in the log when it is
     // missing or malformed. Problems inside a usable file (an unknown bone in a timeline)

@@ -86,7 +86,6 @@ bool Engine::Init(const EngineOptions& options) {
     m_presented = 0;
     m_sceneEnding = Scene::Get().sceneEnding().Connect([this](const std::string& name) {
         if (m_frameStats.enabled()) ReportFrameStats(name);
-        m_frameStats.MarkLoad();  // this frame builds the next scene
     });
     m_initialised = true;
     return true;
@@ -142,7 +141,7 @@ void Engine::Frame() {
     for (auto& s : m_systems) s->BeginFrame();
 
     Scene& scene = Scene::Get();
-    scene.BeginFrame();
+    if (scene.BeginFrame()) m_frameStats.MarkLoad();  // this frame builds a scene
     int steps = Time::ConsumeFixedSteps(kMaxFixedSteps);
     for (int i = 0; i < steps; ++i) {
         Time::BeginFixedStep();

@@ -662,28 +662,41 @@ void Builder::PlaceOnRoad() {
 }
 }  // namespace
 
-std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& options) {
+struct Instantiation::Made {
+    InstantiateOptions options;
+    std::vector<Ref<Entity>> roots;
+    std::vector<std::pair<Ref<Entity>, bool>> created;  // and whether each wants to be active
+};
+
+Instantiation::Instantiation(const Document& doc, const InstantiateOptions& options) : m_made(std::make_unique<Made>()) {
+    m_made->options = options;
     int localErrors = 0;
     int& errors = options.errors ? *options.errors : localErrors;
     const Value* list = doc.root.Find("entities");
     if (!list || !list->IsArray()) {
         Log::Error(doc.source + ": a document needs an \"entities\" array");
         ++errors;
-        return {};
+        return;
     }
     Builder b(errors);
     Scope& top = b.Expand(doc, doc.source);
-    std::vector<Ref<Entity>> roots;
-    for (Entity* r : top.roots) roots.emplace_back(*r);
+    for (Entity* r : top.roots) m_made->roots.emplace_back(*r);
     b.ReadFields();
     b.PlaceOnRoad();
+    m_made->created = std::move(b.created);
+}
+
+Instantiation::~Instantiation() = default;
+
+std::vector<Entity*> Instantiation::Wake() {
+    const InstantiateOptions& options = m_made->options;
     // Wake the tree: Awake and OnEnable, parents first (children take their own flag while
     // the roots are still inactive).
     std::vector<Entity*> out;
-    for (Ref<Entity>& r : roots)
+    for (Ref<Entity>& r : m_made->roots)
         if (Entity* e = r.get()) out.push_back(e);
     std::unordered_map<Entity*, bool> rootWants;
-    for (auto& [ref, active] : b.created) {
+    for (auto& [ref, active] : m_made->created) {
         Entity* e = ref.get();
         if (!e) continue;
         if (e->parent()) e->SetActive(active);
@@ -693,7 +706,13 @@ std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& 
         if (options.parent) r->transform().SetParent(&options.parent->transform(), options.worldPositionStays);
     if (options.activate)
         for (Entity* r : out) r->SetActive(rootWants[r]);
+    m_made->roots.clear();
+    m_made->created.clear();
     return out;
+}
+
+std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& options) {
+    return Instantiation(doc, options).Wake();
 }
 
 // ---------------- copies of live entities ----------------

@@ -45,6 +45,22 @@ struct InstantiateOptions {
 
 // Creates the document's entities; returns its root entities (those without a parent).
 std::vector<Entity*> Instantiate(const Document& doc, const InstantiateOptions& options = {});
+// The same in two steps, for a scene built over more than one frame: made, with their fields
+// read and their templates placed, but inactive (no hook has run), then woken: Awake and
+// OnEnable, parents first. What goes meanwhile is left out of the wake.
+class Instantiation {
+public:
+    explicit Instantiation(const Document& doc, const InstantiateOptions& options = {});
+    ~Instantiation();
+    Instantiation(const Instantiation&) = delete;
+    Instantiation& operator=(const Instantiation&) = delete;
+    // The roots, woken when the options ask for it; once only (then empty).
+    std::vector<Entity*> Wake();
+
+private:
+    struct Made;
+    std::unique_ptr<Made> m_made;
+};
 // A deep copy of a live entity and its children, internal references re-pointed to the copy;
 // references to anything outside keep pointing there.
 Entity* Instantiate(Entity& original, Entity* parent = nullptr);

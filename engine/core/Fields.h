@@ -92,12 +92,13 @@ public:
     virtual void Method(std::string_view, std::function<void(Component&)>) {}
     // Methods taking one text argument (animation event handlers such as AE_PlayAudio).
     virtual void MethodWithText(std::string_view, std::function<void(Component&, const std::string&)>) {}
-    // What a component needs loaded before it plays: the clips it may play and the templates
-    // it may place, by resource path, and the atlases it shows, by name, as its fields stand.
-    // Only the collector of a scene's needs hears them (Needs.h).
+    // What a component needs loaded before it plays: the clips it may play, the templates it
+    // may place and the skeletons it animates, by resource path, and the atlases it shows, by
+    // name, as its fields stand. Only the collector of a scene's needs hears them (Needs.h).
     virtual void Plays(std::string_view /*clipPath*/) {}
     virtual void Places(std::string_view /*templatePath*/) {}
     virtual void Shows(std::string_view /*atlasName*/) {}
+    virtual void Animates(std::string_view /*skeletonPath*/) {}
 
     template <class T>
     void operator()(std::string_view name, T& v) { Visit(name, v, kNone); }
@@ -115,6 +116,7 @@ public:
     void plays(std::string_view clipPath) { Plays(clipPath); }
     void places(std::string_view templatePath) { Places(templatePath); }
     void shows(std::string_view atlasName) { Shows(atlasName); }
+    void animates(std::string_view skeletonPath) { Animates(skeletonPath); }
 
     template <class T>
     void Visit(std::string_view name, T& v, int flags);

@@ -13,7 +13,7 @@ namespace {
 
 class NeedsCollector final : public MethodVisitor {
 public:
-    std::set<std::string> clips, templates, atlases;
+    std::set<std::string> clips, templates, atlases, skeletons;
     void Plays(std::string_view clip) override {
         if (!clip.empty()) clips.emplace(clip);
     }
@@ -22,6 +22,9 @@ public:
     }
     void Shows(std::string_view atlas) override {
         if (!atlas.empty()) atlases.emplace(atlas);
+    }
+    void Animates(std::string_view skeleton) override {
+        if (!skeleton.empty()) skeletons.emplace(skeleton);
     }
     // Structs and lists of them may name needs too.
     void List(std::string_view, ListField& l, int flags) override {
@@ -77,7 +80,10 @@ SceneNeeds Follow(NeedsCollector& out) {
             }
         }
     }
-    return {{out.clips.begin(), out.clips.end()}, {found.begin(), found.end()}, {out.atlases.begin(), out.atlases.end()}};
+    return {{out.clips.begin(), out.clips.end()},
+            {found.begin(), found.end()},
+            {out.atlases.begin(), out.atlases.end()},
+            {out.skeletons.begin(), out.skeletons.end()}};
 }
 }  // namespace
 

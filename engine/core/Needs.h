@@ -1,5 +1,5 @@
 #pragma once
-// What a scene needs loaded before it plays: the clips, templates and atlases its components
+// What a scene needs loaded before it plays: the clips, templates, skeletons and atlases its components
 // name (Fields::plays / places / shows: clip fields, sounds played from code, templates placed
 // at run time, sprites shown), followed into those templates and the templates they place. A level decodes the
 // clips and keeps the templates while it fades in, so no frame of play waits for one.
@@ -17,6 +17,8 @@ struct SceneNeeds {
     std::vector<std::string> clips;      // resource paths, each once, sorted
     std::vector<std::string> templates;  // resource paths that exist, each once, sorted
     std::vector<std::string> atlases;    // atlas names, each once, sorted
+    std::vector<std::string> skeletons;  // resource paths, each once, sorted (their atlases are
+                                         // the skeletons' to say: SkeletonData::atlases)
 };
 
 // The needs of these trees (inactive parts too) and of every template they lead to. A template

@@ -134,25 +134,37 @@ void Scene::RunPendingStarts() {
     m_runningStarts = false;
 }
 
-void Scene::BeginFrame() {
+SceneLoad::~SceneLoad() = default;
+
+bool Scene::BeginFrame() {
+    // The frame after a scene woke runs its Starts: still the load's work.
+    bool building = std::exchange(m_woke, false);
     // Scene loads complete at the start of a frame, in the order they were asked for.
     for (size_t i = 0; i < m_loads.size(); ++i) {
         auto load = m_loads[i];
-        if (!load->m_async || load->m_stage >= 1) {
-            if (load->allowSceneActivation || !load->m_async) {
-                ApplyLoad(*load);
-            } else {
-                load->m_progress = 0.9f;
-            }
-        } else {
-            // Async: the first frame reads and parses, a later one activates.
+        if (!load->m_async) {
+            ApplyLoad(*load);
+            building = true;
+        } else if (load->m_stage == 0) {
+            // Async: the first frame reads and parses, later ones build and wake.
             load->m_stage = 1;
             load->m_progress = 0.9f;
             if (!ReadLoad(*load)) FailLoad(*load);
+            building = true;
+        } else if (!load->allowSceneActivation) {
+            load->m_progress = 0.9f;
+        } else if (load->m_stage == 1) {
+            Build(*load);
+            building = true;
+        } else {
+            Wake(*load);
+            building = true;
         }
     }
     std::erase_if(m_loads, [](const std::shared_ptr<SceneLoad>& l) { return l->m_done; });
-    RunPendingStarts();
+    // A scene that has just woken starts in the next frame, before its first Update.
+    if (!m_woke) RunPendingStarts();
+    return building;
 }
 
 bool Scene::ReadLoad(SceneLoad& load) {
@@ -188,10 +200,15 @@ void Scene::FailLoad(SceneLoad& load) {
 
 void Scene::ApplyLoad(SceneLoad& load) {
     // A scene that cannot be read leaves the current one in place.
-    if (load.m_stage == 0 && !ReadLoad(load)) {  // async loads were read on their first frame
+    if (!ReadLoad(load)) {
         FailLoad(load);
         return;
     }
+    Build(load);
+    Wake(load);
+}
+
+void Scene::Build(SceneLoad& load) {
     m_sceneEnding.Invoke(m_activeName);
     // Replace the scene: every root not marked persistent goes, children first, and the ends
     // of its contacts are not reported (as in Clear).
@@ -202,11 +219,19 @@ void Scene::ApplyLoad(SceneLoad& load) {
     m_sceneTearDown.Invoke(false);
     for (Entity* r : doomed) ReallyDestroy(*r);
     --m_tearingDown;
+    load.m_built = std::make_unique<Instantiation>(*load.m_doc);
+    load.m_stage = 2;
+    load.m_progress = 0.95f;
+}
+
+void Scene::Wake(SceneLoad& load) {
     // The new scene's own creation hooks already see its name as the active scene.
     m_activeName = load.sceneName;
-    Instantiate(*load.m_doc);
+    load.m_built->Wake();
+    load.m_built.reset();
     load.m_done = true;
     load.m_progress = 1;
+    m_woke = load.m_async;
     Trace::Emit("scene", {{"name", m_activeName}});
     m_sceneLoaded.Invoke(m_activeName);
 }

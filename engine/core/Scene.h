@@ -18,10 +18,12 @@
 namespace sr {
 
 class Document;
+class Instantiation;
 
 // Progress of a scene load; a routine can co_await it.
 class SceneLoad : public AsyncOperation {
 public:
+    ~SceneLoad() override;
     std::string sceneName;
     bool allowSceneActivation = true;
     bool isDone() const override { return m_done; }
@@ -33,6 +35,7 @@ private:
     bool m_done = false, m_failed = false;
     float m_progress = 0;
     std::shared_ptr<const Document> m_doc;
+    std::unique_ptr<Instantiation> m_built;  // an async load's scene, made but not yet woken
     int m_stage = 0;
     bool m_async = false;
 };
@@ -56,7 +59,9 @@ public:
     void ForEachEntity(const std::function<void(Entity&)>& fn, bool includeInactive = true) const;
 
     // --- scenes ---
-    // Plain load: completes at the start of the next frame. Async: over several frames; with
+    // Plain load: completes at the start of the next frame. Async: over several frames, so
+    // that no one frame does it all: the document is read in one, the old scene goes and the
+    // new one is made (inactive) in the next, and it wakes in the one after; with
     // allowSceneActivation false it waits at 0.9 until allowed.
     std::shared_ptr<SceneLoad> LoadScene(const std::string& name);
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
@@ -76,7 +81,9 @@ public:
     const std::string& sceneDirectory() const { return m_sceneDir; }
 
     // --- the frame (called by the engine loop) ---
-    void BeginFrame();   // completes scene loads, runs pending Starts
+    // Completes scene loads, runs pending Starts. True when the frame builds a scene: a step of
+    // a load, or the Starts of a scene that woke in the frame before.
+    bool BeginFrame();
     void FixedUpdate();  // one fixed step's FixedUpdate calls
     void Update();
     void LateUpdate();
@@ -112,6 +119,10 @@ private:
     void ReallyDestroy(Component& c);
     void Compact(std::vector<Component*>& list);
     void ApplyLoad(SceneLoad& load);
+    // The steps of ApplyLoad: the old scene goes and the new one is made, inactive ...
+    void Build(SceneLoad& load);
+    // ... and it wakes.
+    void Wake(SceneLoad& load);
     // Reads the load's document and checks it is a scene; false (logged: missing, damaged or
     // not a scene) when it cannot be had.
     bool ReadLoad(SceneLoad& load);
@@ -127,6 +138,7 @@ private:
     std::vector<Component*> m_starts;
     size_t m_startHoles = 0;
     bool m_runningStarts = false;
+    bool m_woke = false;  // a scene woke this frame: its Starts make part of the load
     bool m_dirtyLists = false;
     int m_traversal = 0;
     uint64_t m_structure = 1;

@@ -67,6 +67,8 @@ void ParticleSystem::Reflect(Fields& f) {
     f("maxParticles", maxParticles);
     f("simulationSpace", simulationSpace);
     f("sprite", spriteName);
+    if (size_t slash = spriteName.find('/'); slash != std::string::npos && !spriteName.starts_with("runtime/"))
+        f.shows(std::string_view(spriteName).substr(0, slash));
     f.state("isPlaying", m_playing);
     f.state("time", m_time);
     f.method("Play", &ParticleSystem::Play);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
+#include "engine/anim/SkeletonData.h"
 #include "engine/app/EngineOptions.h"
 #include "engine/bundle/AssetBundle.h"
 #include "engine/core/Document.h"
@@ -21,6 +23,7 @@
 #include "game/core/FadeScene.h"
 #include "game/core/MgrAudio.h"
 #include "game/core/MgrBundle.h"
+#include "game/core/MgrData.h"
 #include "game/core/MgrTool.h"
 #include "game/core/TestConsole.h"
 
@@ -95,18 +98,32 @@ void MgrLevel::Begin(const std::string& levelName, float delay, LoadType levelTy
 }
 
 // What the next scene shows is read and decoded on the job queue while the old one fades and
-// "Loading" plays, so the frame that builds it decodes no picture; held until the change after,
-// it also keeps what both scenes show through the tear-down's unload. A streamed scene's
-// document is not at hand yet: it is left to its load.
+// "Loading" plays, so the frames that build it decode no picture; held until the change after,
+// it also keeps what both scenes show (and "Loading", shown at every change) through the
+// tear-down's unload, rather than reading it again. A streamed scene's document is not at hand
+// yet: it is left to its load.
 void MgrLevel::Prefetch(const std::string& levelName) {
     m_Prefetched.clear();
-    const std::string file = Scene::Get().sceneDirectory() + "/" + levelName + ".json";
-    std::error_code ec;
-    if (App::MgrConfig()._AssetType == AssetType::Bundle || !std::filesystem::is_regular_file(file, ec)) return;
-    auto doc = Document::FromFile(file);
-    if (!doc) return;  // the load says what is wrong with it
+    if (App::MgrConfig()._AssetType == AssetType::Bundle) return;
+    for (const std::string& scene : {levelName, std::string("Loading")}) {
+        const std::string file = Scene::Get().sceneDirectory() + "/" + scene + ".json";
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (auto doc = Document::FromFile(file)) Prefetch(NeedsOf(*doc));  // else its load says what is wrong
+    }
+    // The bus the selection hands over to an expedition.
+    if (const auto& bus = App::MgrData()._BusPre) Prefetch(NeedsOf(*bus));
+}
+
+void MgrLevel::Prefetch(const SceneNeeds& needs) {
+    std::set<std::string> atlases(needs.atlases.begin(), needs.atlases.end());
+    for (const std::string& path : needs.skeletons)
+        if (auto skeleton = SkeletonData::Load(path)) {
+            m_Prefetched.push_back(skeleton);
+            for (std::string& atlas : skeleton->atlases()) atlases.insert(std::move(atlas));
+        }
     Ref<MgrLevel> self(*this);
-    for (const std::string& atlas : NeedsOf(*doc).atlases) {
+    for (const std::string& atlas : atlases) {
         if (auto loaded = Atlas::Loaded(atlas)) {
             m_Prefetched.push_back(loaded);
             continue;

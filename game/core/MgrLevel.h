@@ -19,6 +19,7 @@ namespace sr {
 class WebRequest;
 class AssetBundle;
 class SceneLoad;
+struct SceneNeeds;
 
 class MgrLevel : public Component {
 public:
@@ -75,6 +76,7 @@ public:
 private:
     void Begin(const std::string& levelName, float delay, LoadType levelType);
     void Prefetch(const std::string& levelName);
+    void Prefetch(const SceneNeeds& needs);
     std::vector<std::shared_ptr<const void>> m_Prefetched;  // what the next scene shows, decoded ahead
     // After the target could not be had: the next change back to safety, or the end of the game
     // when nothing is left to go to.

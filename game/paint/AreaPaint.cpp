@@ -27,12 +27,21 @@ namespace sr {
 
 SR_COMPONENT(AreaPaint);
 
+namespace {
+// The particle templates of the drawing tools, placed as a tool is chosen.
+constexpr const char* kParticles[] = {"Area Paint/PencilParticle", "Area Paint/BrushParticle", "Area Paint/SprayParticle",
+                                      "Area Paint/ScatterParticle", "Area Paint/WipeParticle"};
+}  // namespace
+
 void AreaPaint::Reflect(Fields& f) {
     f("_LayerMask", _LayerMask);
     Color color = _PaintColor.ToColor();
     f("_PaintColor", color);
     _PaintColor = Color32::From(color);
     f("_PaintTex", m_PaintTexName);
+    for (const char* particle : kParticles) f.places(particle);
+    if (size_t slash = m_PaintTexName.find('/'); slash != std::string::npos && !m_PaintTexName.starts_with("Textures/"))
+        f.shows(std::string_view(m_PaintTexName).substr(0, slash));
     f("_CanParticle", _CanParticle);
     f("_CanAudio", _CanAudio);
     f("_BrushSize", _BrushSize);
@@ -158,12 +167,12 @@ void AreaPaint::SetParticle(std::shared_ptr<const Document> particlePrefab) {
     if (!particlePrefab) {
         const char* name = nullptr;
         switch (m_DrawMode) {
-            case DrawMode::Pencil: name = "Area Paint/PencilParticle"; break;
-            case DrawMode::Brush: name = "Area Paint/BrushParticle"; break;
-            case DrawMode::Spray: name = "Area Paint/SprayParticle"; break;
+            case DrawMode::Pencil: name = kParticles[0]; break;
+            case DrawMode::Brush: name = kParticles[1]; break;
+            case DrawMode::Spray: name = kParticles[2]; break;
             case DrawMode::Scatter:
-            case DrawMode::ScatterPro: name = "Area Paint/ScatterParticle"; break;
-            case DrawMode::Wipe: name = "Area Paint/WipeParticle"; break;
+            case DrawMode::ScatterPro: name = kParticles[3]; break;
+            case DrawMode::Wipe: name = kParticles[4]; break;
             case DrawMode::Stop:
             case DrawMode::Paster: break;
         }

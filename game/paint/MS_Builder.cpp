@@ -21,6 +21,7 @@
 #include "game/core/MgrData.h"
 #include "game/core/MgrLevel.h"
 #include "game/core/MgrPrefab.h"
+#include "game/core/MgrResource.h"
 #include "game/core/MgrTool.h"
 #include "game/menus/Detection.h"
 #include "game/paint/AreaPaint.h"
@@ -45,6 +46,7 @@ void MS_Builder::Reflect(Fields& f) {
     f("_ColorBar", _ColorBar);
     f("_BrushButtons", _BrushButtons);
     f("_BusModelsPrefabs", _BusModelsPrefabs);
+    for (const std::string& model : _BusModelsPrefabs) f.places(MgrResource::PrefixOf(ResourceRoot::PrefabRoot) + model);
     f("_ModelPos", _ModelPos);
     f("_PaintStation", _PaintStation);
     f("_StickerStation", _StickerStation);

@@ -136,7 +136,9 @@ TEST(Documents, SetOverridesApplyToEveryComponentOfThatType) {
 namespace sr::test {
 namespace {
 
-TEST(Documents, AsyncSceneLoadWaitsForActivationAndRaisesTheNotificationOnce) {
+// An async load spreads its work over frames: read, then the new scene made but inactive, then
+// woken; the notification comes once, with the wake.
+TEST(Documents, AsyncSceneLoadWaitsForActivationBuildsThenWakesAndRaisesTheNotificationOnce) {
     EngineHarness h;
     std::string dir = h.TempPath("scenes");
     std::filesystem::create_directories(dir);
@@ -151,6 +153,12 @@ TEST(Documents, AsyncSceneLoadWaitsForActivationAndRaisesTheNotificationOnce) {
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);
     EXPECT_EQ(Scene::Get().Find("meadow-root"), nullptr);
     load->allowSceneActivation = true;
+    h.Frame();
+    EXPECT_FALSE(load->isDone());
+    Entity* made = Scene::Get().FindIncludingInactive("meadow-root");
+    ASSERT_NE(made, nullptr) << "the second frame makes the scene";
+    EXPECT_FALSE(made->activeInHierarchy()) << "but does not wake it";
+    EXPECT_TRUE(loaded.empty());
     h.Frame();
     EXPECT_TRUE(load->isDone());
     EXPECT_NE(Scene::Get().Find("meadow-root"), nullptr);

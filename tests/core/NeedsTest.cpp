@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Needs.h"
+#include "engine/core/Json.h"
+#include "engine/anim/SkeletonData.h"
 
 namespace sr::test {
 
@@ -50,6 +52,28 @@ TEST(Needs, FollowTheTemplatesAComponentOrADocumentPlaces) {
                                                      "Audios/off"}));
     EXPECT_EQ(needs.templates, (std::vector<std::string>{"Kit/a", "Kit/b", "Kit/c"}));  // not the missing one
     EXPECT_EQ(h.CountLog(LogLevel::Error) + h.CountLog(LogLevel::Warning), 0) << h.log().back().text;
+}
+
+// A skeleton is a need of its own (what it shows is in its file); a particle's sprite names
+// its atlas, as a sprite's does.
+TEST(Needs, SkeletonsAndParticleSpritesAreNeedsAndASkeletonNamesTheAtlasesItShows) {
+    EngineHarness h;
+    TemplateFolder t;
+    t.Add("Kit/sparks", R"({"entities":[{"components":[{"type":"ParticleSystem","sprite":"ui/star"}]}]})");
+    auto roots = h.Spawn(R"({"entities":[
+      {"name":"Dino","components":[{"type":"SkeletonAnimation","skeletonData":"Animations/dino_9"}]},
+      {"name":"Box","components":[{"type":"Jukebox","spawns":"Kit/sparks"}]}]})");
+    const SceneNeeds needs = NeedsOf(roots);
+    EXPECT_EQ(needs.skeletons, (std::vector<std::string>{"Animations/dino_9"}));
+    EXPECT_EQ(needs.atlases, (std::vector<std::string>{"ui"}));
+
+    Value rig;
+    ASSERT_TRUE(ParseJson(R"({"bones":[{"name":"root"}],"slots":[
+      {"name":"body","bone":"root","attachment":"a","attachments":{"a":{"sprite":"dinos/body"},"b":{"sprite":"hats/cap"}}},
+      {"name":"tail","bone":"root","attachments":{"t":{"sprite":"dinos/tail"}}}]})", rig));
+    auto skeleton = SkeletonData::FromValue(rig, "rig");
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->atlases(), (std::vector<std::string>{"dinos", "hats"})) << "each once, a hidden one too";
 }
 
 }  // namespace
