@@ -91,32 +91,48 @@ Mix ReadMix(const fs::path& file) {
     return m;
 }
 
-TEST(WaveBackend, TheMixedOutputCarriesThePlayingClip) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The child re-runs this body: it must find the parent's folder, not make its own.
+// The folder a test's runs share, with a 440 Hz "Audios/sine" of `seconds` and a wave-file
+// configuration for each named mix. A child re-runs the test body: it finds the parent's
+// folder rather than making its own.
+struct MixFolder {
     fs::path dir;
     std::optional<TempDir> own;
-    if (const char* d = std::getenv("SR_WAVE_TEST_DIR")) {
-        dir = d;
-    } else {
-        dir = own.emplace("wave").path();
-        setenv("SR_WAVE_TEST_DIR", dir.c_str(), 1);
-        WriteSine(dir / "resources/Audios/sine.wav", 0.4, 440, 22050, 0.5);
-        for (const char* name : {"loud", "quiet"})
-            std::ofstream(dir / (std::string(name) + ".conf"))
-                << "[general]\ndrivers = wave\n[wave]\nfile = " << (dir / (std::string(name) + ".wav")).string() << "\n";
+    MixFolder(double seconds, std::initializer_list<const char*> mixes) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        if (const char* d = std::getenv("SR_WAVE_TEST_DIR")) {
+            dir = d;
+        } else {
+            dir = own.emplace("wave").path();
+            setenv("SR_WAVE_TEST_DIR", dir.c_str(), 1);
+            WriteSine(dir / "resources/Audios/sine.wav", seconds, 440, 22050, 0.5);
+            for (const char* name : mixes)
+                std::ofstream(dir / (std::string(name) + ".conf"))
+                    << "[general]\ndrivers = wave\n[wave]\nfile = " << (dir / (std::string(name) + ".wav")).string() << "\n";
+        }
+        setenv("ALSOFT_DRIVERS", "wave", 1);
     }
-    setenv("ALSOFT_DRIVERS", "wave", 1);
-    setenv("ALSOFT_CONF", (dir / "loud.conf").c_str(), 1);
-    EXPECT_EXIT(PlayIntoTheMix(dir, 1.f), ::testing::ExitedWithCode(0), "");
-    setenv("ALSOFT_CONF", (dir / "quiet.conf").c_str(), 1);
-    EXPECT_EXIT(PlayIntoTheMix(dir, 0.f), ::testing::ExitedWithCode(0), "");
-    unsetenv("SR_WAVE_TEST_DIR");
-    unsetenv("ALSOFT_CONF");
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    // The next run writes this mix.
+    void Into(const char* mix) const { setenv("ALSOFT_CONF", (dir / (std::string(mix) + ".conf")).c_str(), 1); }
+    // After the runs: the parent's OpenAL goes back to silence.
+    void Done() const {
+        unsetenv("SR_WAVE_TEST_DIR");
+        unsetenv("ALSOFT_CONF");
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+    Mix Read(const char* mix) const { return ReadMix(dir / (std::string(mix) + ".wav")); }
+};
 
-    Mix loud = ReadMix(dir / "loud.wav");
-    Mix quiet = ReadMix(dir / "quiet.wav");
+TEST(WaveBackend, TheMixedOutputCarriesThePlayingClip) {
+    MixFolder mixes(0.4, {"loud", "quiet"});
+    const fs::path& dir = mixes.dir;
+    mixes.Into("loud");
+    EXPECT_EXIT(PlayIntoTheMix(dir, 1.f), ::testing::ExitedWithCode(0), "");
+    mixes.Into("quiet");
+    EXPECT_EXIT(PlayIntoTheMix(dir, 0.f), ::testing::ExitedWithCode(0), "");
+    mixes.Done();
+
+    Mix loud = mixes.Read("loud");
+    Mix quiet = mixes.Read("quiet");
     ASSERT_GT(loud.rate, 0) << "the wave backend wrote no file";
     ASSERT_GT(quiet.rate, 0);
     ASSERT_GT(loud.left.size(), size_t(loud.rate / 2)) << "the file covers the run";
@@ -146,29 +162,14 @@ TEST(WaveBackend, TheMixedOutputCarriesThePlayingClip) {
 // A streamed clip is fed a quarter second at a time: looping, it sounds on without a gap long
 // after the first buffers (one second) have played; not looping, it stops at its end.
 TEST(WaveBackend, AStreamedClipSoundsOnWithoutAGapAndEndsWhereItEnds) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    fs::path dir;
-    std::optional<TempDir> own;
-    if (const char* d = std::getenv("SR_WAVE_TEST_DIR")) {
-        dir = d;
-    } else {
-        dir = own.emplace("wave").path();
-        setenv("SR_WAVE_TEST_DIR", dir.c_str(), 1);
-        WriteSine(dir / "resources/Audios/sine.wav", 0.6, 440, 22050, 0.5);
-        for (const char* name : {"looped", "once"})
-            std::ofstream(dir / (std::string(name) + ".conf"))
-                << "[general]\ndrivers = wave\n[wave]\nfile = " << (dir / (std::string(name) + ".wav")).string() << "\n";
-    }
-    setenv("ALSOFT_DRIVERS", "wave", 1);
-    setenv("ALSOFT_CONF", (dir / "looped.conf").c_str(), 1);
-    EXPECT_EXIT(PlayIntoTheMix(dir, 1.f, true, true, 1800), ::testing::ExitedWithCode(0), "");
-    setenv("ALSOFT_CONF", (dir / "once.conf").c_str(), 1);
-    EXPECT_EXIT(PlayIntoTheMix(dir, 1.f, true, false, 1200), ::testing::ExitedWithCode(0), "");
-    unsetenv("SR_WAVE_TEST_DIR");
-    unsetenv("ALSOFT_CONF");
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    MixFolder mixes(0.6, {"looped", "once"});
+    mixes.Into("looped");
+    EXPECT_EXIT(PlayIntoTheMix(mixes.dir, 1.f, true, true, 1800), ::testing::ExitedWithCode(0), "");
+    mixes.Into("once");
+    EXPECT_EXIT(PlayIntoTheMix(mixes.dir, 1.f, true, false, 1200), ::testing::ExitedWithCode(0), "");
+    mixes.Done();
 
-    const Mix looped = ReadMix(dir / "looped.wav"), once = ReadMix(dir / "once.wav");
+    const Mix looped = mixes.Read("looped"), once = mixes.Read("once");
     ASSERT_GT(looped.rate, 0) << "the wave backend wrote no file";
     ASSERT_GT(once.rate, 0);
     const Heard l = Listen(looped), o = Listen(once);
