@@ -217,6 +217,54 @@ TEST_F(Springs, ABusFallingThroughAPassableCloudFromAboveLeavesItPassable) {
     EXPECT_EQ(Control(), CS::PlayerControl);
 }
 
+// --- one mechanism reached while another holds the bus ---
+
+// Two mechanisms where the second takes the bus while the first still holds it: a bubble column
+// rising out of a spring pad, a bubble column at the loop's entry, a spring pad at the loop's
+// entry (each lift with its cloud above). Whichever lets go last, the child gets the bus back
+// upright, with its weight, on the road past them.
+struct Overlap {
+    const char* name;
+    std::vector<std::pair<const char*, float>> placed;  // template, x
+    float cloudX;  // the cloud platform 7 up at x
+    std::vector<const char*> heard;  // each mechanism's own sound: both took the bus
+};
+
+void PrintTo(const Overlap& c, std::ostream* os) { *os << c.name; }
+
+class MechanismsOverlapping : public Springs, public ::testing::WithParamInterface<Overlap> {};
+
+TEST_P(MechanismsOverlapping, TheLastToLetGoGivesTheBusBackWithItsWeight) {
+    const Overlap c = GetParam();
+    for (const auto& [t, x] : c.placed) Place(t, x);
+    Add(R"({"template": "Prefabs/Sky/cloud_platform", "at": {"x": )" + std::to_string(c.cloudX) + R"(, "y": 7}})");
+    ASSERT_NO_FATAL_FAILURE(Start(2, 22));
+    Run run = DriveTo(80, 40);
+    h->Seconds(3);
+    EXPECT_TRUE(run.taken);
+    EXPECT_LT(run.highest, 40) << "flew off";
+    EXPECT_GT(X(), 80) << "drove on past them";
+    EXPECT_LT(Y(), 2) << "on the road";
+    EXPECT_EQ(Control(), CS::PlayerControl);
+    EXPECT_LT(Tilt(), 20);
+    for (const Ref<Entity>& w : bus()._Wheels) EXPECT_FLOAT_EQ(w->GetComponent<Rigidbody2D>()->gravityScale(), 3);
+    EXPECT_FLOAT_EQ(bus().body()->gravityScale(), 3) << "the body's own weight";
+    const std::vector<std::string> sounds = EngineHarness::TraceEvents("sound");
+    for (const char* clip : c.heard)
+        EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(),
+                                [&](const std::string& l) { return l.find(std::string("\"") + clip + "\"") != std::string::npos; }))
+            << clip;
+}
+
+INSTANTIATE_TEST_SUITE_P(Springs, MechanismsOverlapping,
+                         ::testing::Values(Overlap{"BubblesOutOfAPad", {{"Prefabs/Road/spring_up", 30}, {"Prefabs/Road/bubble_lift", 30}}, 28,
+                                                   {"spring_release", "soft_falling_down"}},
+                                           Overlap{"BubblesAtTheLoop", {{"Prefabs/Road/loop", 30}, {"Prefabs/Road/bubble_lift", 32}}, 30,
+                                                   {"big_circle", "soft_falling_down"}},
+                                           Overlap{"PadAtTheLoop", {{"Prefabs/Road/loop", 30}, {"Prefabs/Road/spring_up", 32}}, 30,
+                                                   {"big_circle", "spring_release"}}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // --- without the expedition's bus ---
 
 // Wheels and a body that carry the bus's tags but belong to no bus, in a scene with no
