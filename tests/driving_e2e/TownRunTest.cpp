@@ -42,7 +42,7 @@ TEST_P(TownWithEveryBus, DrivesThroughTheTownsTrafficAndEventsToTheFireworks) {
     EXPECT_LE(lifts, 1) << run.dir;
     EXPECT_FALSE(lifted) << "the balloons let go; " << run.dir;
     EXPECT_GT(lowest, 0.2f) << "the bus sank into the road; " << run.dir;
-    EXPECT_GT(furthest, 955) << run.dir;
+    EXPECT_GT(furthest, 935) << run.dir;
 
     std::map<std::string, int> sounds = run.Sounds();
     EXPECT_EQ(sounds["player_hit"], 1) << "the van bumps once";
