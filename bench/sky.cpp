@@ -7,16 +7,23 @@
 // is seen and none whooshes: what is left is the pool's own work (spawning, flying, stopping
 // and freeing its stars), and "allocs_per_frame" there is the pool's own (target 0).
 // "pool" is the number of shooting stars the shower ever made: it stays at its warm size.
+//
+// BM_SkyShowerStanding: whole headless frames of "exp_sky" with the bus standing under the meteor
+// shower over the third station for a minute once warm, stars bursting on it: "allocs_per_frame"
+// of everything, "pool_warm" and "pool" the shower's stars before and after the minute, and
+// "burst_allocs" what one burst effect (made for each star that bursts on the bus) allocates.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "CountingNew.h"
 #include "EngineBench.h"
 #include "EngineHarness.h"
+#include "StandingFrames.h"
+#include "engine/core/Document.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "game/core/App.h"
 #include "game/events/sky/MeteorShower.h"
@@ -66,6 +73,31 @@ static void BM_MeteorShowerUnseenWarm(benchmark::State& state) { Warm(state, tru
 BENCHMARK(BM_SkyFieldWarm)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_MeteorShowerWarm)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(BM_MeteorShowerUnseenWarm)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+static void BM_SkyShowerStanding(benchmark::State& state) {
+    size_t warm = 0, after = 0;
+    uint64_t burst = 0;
+    auto pool = [] {
+        Entity* e = Scene::Get().Find("Meteors@660");
+        MeteorShower* m = e ? e->GetComponent<MeteorShower>() : nullptr;
+        return m ? m->_StarLists.size() : size_t(0);
+    };
+    double perFrame = 0;
+    for (auto _ : state)
+        perFrame = AllocsPerFrameStandingAt("exp_sky", 645, 20, 3600, 11.7f, [&] { warm = pool(); },
+                                             [&] {
+                                                 after = pool();
+                                                 auto doc = Resources::LoadTemplate("Prefabs/Sky/star_burst");
+                                                 const uint64_t before = g_allocations.load();
+                                                 if (doc) Instantiate(*doc);
+                                                 burst = g_allocations.load() - before;
+                                             });
+    state.counters["allocs_per_frame"] = perFrame;
+    state.counters["pool_warm"] = double(warm);
+    state.counters["pool"] = double(after);
+    state.counters["burst_allocs"] = double(burst);
+}
+BENCHMARK(BM_SkyShowerStanding)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace sr::bench
 
