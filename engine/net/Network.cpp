@@ -4,7 +4,9 @@
 #include <mutex>
 #include <string_view>
 
-#if __has_include(<ifaddrs.h>)
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#elif __has_include(<ifaddrs.h>)
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -73,7 +75,12 @@ NetworkReachability Network::Reachability() {
         std::lock_guard lock(OverrideMutex());
         if (Override()) return *Override();
     }
-#ifdef SR_HAVE_IFADDRS
+#ifdef __EMSCRIPTEN__
+    // The page cannot list interfaces (its libc's getifaddrs has no netlink to ask, and would
+    // say offline): the browser's own word on being online is the answer.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                            : NetworkReachability::NotReachable;
+#elif defined(SR_HAVE_IFADDRS)
     return Classify(Interfaces());
 #else
     // No interface list on this platform: let the requests themselves find out.

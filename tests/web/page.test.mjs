@@ -14,11 +14,37 @@ import { chromium } from 'playwright-core';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const pageDir = process.env.SR_WEB_DIR || join(root, 'build/web');
+const assets = process.env.SR_ASSETS || join(root, 'build/ci/assets');
 const game = process.env.SR_GAME || join(root, 'build/ci/sunnyroad');
 const browserPath = process.env.SR_CHROMIUM || execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
 let server, base, browser, scratch;
+// The promotion feed on another origin, as a real one is: the game's own feed, its links
+// pointing back here, and every request it answered.
+let feedServer, feed;
+const feedSeen = [];
+
+function serveFeed(req, res) {
+  const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  feedSeen.push(path);
+  const cors = { 'Access-Control-Allow-Origin': '*', 'Cache-Control': 'no-store' };
+  if (path === '/ad/AdConfig.json') {
+    const config = JSON.parse(readFileSync(join(assets, 'feed/ad/AdConfig.json'), 'utf8'));
+    for (const item of config.ADItemMessages) item.GoogleAdd = `${feed}store/${item.AppID}`;
+    res.writeHead(200, { ...cors, 'Content-Type': 'application/json' }).end(JSON.stringify(config));
+  } else if (path.startsWith('/ad/Texture/') && /^[\w.]+$/.test(path.slice(12)) &&
+             existsSync(join(assets, 'feed/ad/Texture', path.slice(12)))) {
+    res.writeHead(200, cors).end(readFileSync(join(assets, 'feed/ad/Texture', path.slice(12))));
+  } else if (path.startsWith('/store/')) {
+    res.writeHead(200, { 'Content-Type': 'text/html' }).end('<title>store</title>The store');
+  } else if (path === '/to-file/AdConfig.json') {
+    // A redirect into the page's own files, which nothing may follow.
+    res.writeHead(302, { ...cors, Location: 'file:///assets/feed/ad/AdConfig.json' }).end();
+  } else {
+    res.writeHead(404, cors).end();
+  }
+}
 
 before(async () => {
   scratch = mkdtempSync(join(tmpdir(), 'sr-web-'));
@@ -29,11 +55,21 @@ before(async () => {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' };
+    // A measured run is cross-origin isolated: there the browser's clock reads to 5 µs, not
+    // 100 µs, and a frame of the game's work is well under a tenth of a millisecond.
+    if (new URL(req.url, 'http://x').searchParams.get('stats') === '1') {
+      headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+      headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+    }
+    res.writeHead(200, headers);
     res.end(readFileSync(file));
   });
   await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
   base = `http://127.0.0.1:${server.address().port}/`;
+  feedServer = createServer(serveFeed);
+  await new Promise((ok) => feedServer.listen(0, '127.0.0.1', ok));
+  feed = `http://127.0.0.1:${feedServer.address().port}/`;
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
   browser = await chromium.launch({ executablePath: browserPath, args });
@@ -42,6 +78,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   server?.close();
+  feedServer?.close();
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -60,7 +97,18 @@ async function openGame(context, query, { width = 1024, height = 768 } = {}) {
     for (const w of waiters.slice()) if (w.match(line)) { waiters.splice(waiters.indexOf(w), 1); w.ok(line); }
   });
   page.on('pageerror', (e) => trace.push({ event: 'pageerror', text: e.message }));
-  const started = Date.now();
+  // The time of the first painted frame after the game's first scene, on the page's own clock
+  // (which starts with the page).
+  await page.addInitScript(() => {
+    const log = console.log;
+    console.log = function (text) {
+      if (window.srFirstFrame === undefined && String(text).includes('"event":"scene"')) {
+        window.srFirstFrame = null;
+        requestAnimationFrame(() => { window.srFirstFrame = performance.now(); });
+      }
+      return log.apply(this, arguments);
+    };
+  });
   await page.goto(base + 'index.html?trace=1&' + query);
   const waitFor = (match, seconds) => {
     const seen = trace.find(match);
@@ -75,7 +123,7 @@ async function openGame(context, query, { width = 1024, height = 768 } = {}) {
       waiters.push(w);
     });
   };
-  return { page, trace, waitFor, started };
+  return { page, trace, waitFor };
 }
 
 const scene = (name) => (l) => l.event === 'scene' && l.name === name;
@@ -93,16 +141,120 @@ test('the page downloads under 25 MB compressed', () => {
 
 test('the title comes up, and a tap on play leads to the bus selection', async () => {
   const context = await browser.newContext({ hasTouch: true, isMobile: false });
-  const { page, waitFor, started, trace } = await openGame(context, 'scene=title&lang=en');
+  const { page, waitFor, trace } = await openGame(context, 'scene=title&lang=en');
   await waitFor(scene('title'), 30);
-  // The first frame is drawn once the game's first frame has run; the canvas then has pixels.
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
-  console.log(`# speed: the title's first frame ${((Date.now() - started) / 1000).toFixed(2)} s after the page's start`);
+  const first = await page.waitForFunction(() => window.srFirstFrame, null, { timeout: 30000 });
+  console.log(`# speed: the title's first frame ${(await first.jsonValue() / 1000).toFixed(2)} s after the page's start`);
   await page.waitForTimeout(3500);  // the play button wakes after three seconds
   // The play button: the big green round one at the right of the world, as a child sees it.
   await page.touchscreen.tap(860, 600);
   await waitFor(scene('selectbus'), 30);
   assert.ok(!trace.some((l) => l.event === 'pageerror'), JSON.stringify(trace.filter((l) => l.event === 'pageerror')));
+  await context.close();
+});
+
+const withFeed = (rootUrl) => `set=${encodeURIComponent('App._AdUrlGlobal=' + rootUrl)}`;
+const logLine = (pattern) => (l) => l.event === 'log' && pattern.test(l.text);
+const seenByFeed = (path, seconds) => new Promise((ok, fail) => {
+  const until = Date.now() + seconds * 1000;
+  const look = () => {
+    if (feedSeen.some((p) => (path instanceof RegExp ? path.test(p) : p === path))) ok();
+    else if (Date.now() > until) fail(new Error(`the feed server never saw ${path}; it saw ${JSON.stringify(feedSeen)}`));
+    else setTimeout(look, 50);
+  };
+  look();
+});
+const seenFeedPicture = () => seenByFeed(/^\/ad\/Texture\/\w+_button_en\.png$/, 30);
+
+test("the title's promotion comes from a web server through the browser", async () => {
+  feedSeen.length = 0;
+  const context = await browser.newContext({ hasTouch: true });
+  const { waitFor, trace } = await openGame(context, `scene=title&lang=en&seed=3&${withFeed(feed + 'ad/')}`);
+  await waitFor(scene('title'), 30);
+  await seenByFeed('/ad/AdConfig.json', 30);
+  // The configuration was read: the featured game's button picture is asked for next.
+  await seenFeedPicture();
+  await new Promise((ok) => setTimeout(ok, 1000));  // the picture's answer, read or refused
+  const complaints = trace.filter(logLine(/^AdButton:/));
+  assert.deepEqual(complaints, []);
+  await context.close();
+});
+
+// The page fetches what the desktop build does: http and https, never another scheme, and
+// never a redirect into its own files.
+test('addresses outside the allowed schemes are refused in the browser', async () => {
+  const port = feedServer.address().port;
+  const cases = [
+    { root: `ftp://127.0.0.1:${port}/ad/`, says: /refused address "ftp:\/\/127\.0\.0\.1:\d+\/ad\/AdConfig\.json\?t=[\d.]+": only http, https and file addresses are fetched/, asks: [] },
+    { root: `gopher://127.0.0.1:${port}/ad/`, says: /refused address "gopher:/, asks: [] },
+    { root: `${feed}to-file/`, says: /^AdButton: no promotion configuration: http:\/\/127\.0\.0\.1:\d+\/to-file\/AdConfig\.json\?t=[\d.]+: the browser could not fetch it/,
+      asks: ['/to-file/AdConfig.json'] },
+  ];
+  for (const c of cases) {
+    feedSeen.length = 0;
+    const context = await browser.newContext();
+    const { waitFor, trace } = await openGame(context, `scene=title&lang=en&${withFeed(c.root)}`);
+    await waitFor(logLine(c.says), 30);
+    assert.deepEqual(feedSeen, c.asks, c.root);
+    assert.ok(!trace.some(logLine(/AdButton: the promotion configuration/)), c.root);
+    await context.close();
+  }
+});
+
+// A grown-up's way out of the game: the promotion's panel, a game on it, the sum; a wrong
+// answer (a child's guess) closes the gate and nothing opens; the right one opens the store
+// in a new tab. Everything tapped is found where the labels and buttons are drawn.
+test('the parental gate stands before a link out, and when answered opens a new tab', async () => {
+  feedSeen.length = 0;
+  const context = await browser.newContext({ hasTouch: true });
+  const watches = ['AdButton.m_Listening', 'AdItem.m_HasMessage', 'UILabel.text'].map((w) => `watch=${w}`).join('&');
+  const { page, waitFor, trace } = await openGame(context,
+    `scene=title&lang=en&${withFeed(feed + 'ad/')}&${watches}&watch-every=0.2`);
+  let opened = 0;
+  context.on('page', () => { opened++; });
+  const last = (match) => trace.filter(match).at(-1);
+  const settled = () => page.waitForTimeout(1200);  // panels and the gate scale and slide in
+
+  const button = await waitFor((l) => l.event === 'watch' && l.type === 'AdButton' && l.value === 'true' && 'x' in l, 30);
+  await seenFeedPicture();
+  await page.waitForTimeout(2000);  // the button's picture comes in with a bounce
+  await page.touchscreen.tap(button.x, button.y);
+  await waitFor((l) => l.event === 'watch' && l.type === 'AdItem' && 'x' in l, 30);
+  await settled();
+
+  // The gate's sum is the row with the plus sign; the answers are the numbers below it.
+  async function openGate() {
+    const t = last(() => true).t;
+    const item = last((l) => l.event === 'watch' && l.type === 'AdItem' && 'x' in l && l.y > 100 && l.y < 700);
+    await page.touchscreen.tap(item.x, item.y);
+    await waitFor((l) => l.event === 'watch' && l.type === 'UILabel' && l.value === '+' && l.t > t, 30);
+    await settled();
+    const now = last(() => true).t;
+    const labels = trace.filter((l) => l.event === 'watch' && l.type === 'UILabel' && 'x' in l && l.t > now - 0.3);
+    const plus = labels.filter((l) => l.value === '+').at(-1);
+    const numbers = new Map();
+    for (const l of labels) if (/^\d+$/.test(l.value)) numbers.set(`${l.x},${l.y}`, l);
+    const row = [...numbers.values()].filter((l) => Math.abs(l.y - plus.y) < 4);
+    const answers = [...numbers.values()].filter((l) => l.y > plus.y + 20);
+    assert.equal(row.length, 2, JSON.stringify(labels));
+    assert.equal(answers.length, 3, JSON.stringify(labels));
+    const sum = Number(row[0].value) + Number(row[1].value);
+    return { right: answers.find((a) => Number(a.value) === sum), wrong: answers.find((a) => Number(a.value) !== sum) };
+  }
+
+  const first = await openGate();
+  await page.touchscreen.tap(first.wrong.x, first.wrong.y);
+  await page.waitForTimeout(2000);
+  assert.equal(opened, 0, 'a wrong answer opened a page');
+  assert.ok(!trace.some((l) => l.event === 'open_url'));
+
+  const second = await openGate();
+  const [tab] = await Promise.all([context.waitForEvent('page', { timeout: 15000 }),
+                                   page.touchscreen.tap(second.right.x, second.right.y)]);
+  await tab.waitForLoadState();
+  assert.match(tab.url(), new RegExp(`^${feed}store/\\d+$`));
+  assert.equal(await tab.title(), 'store');
+  assert.equal(opened, 1);
   await context.close();
 });
 
