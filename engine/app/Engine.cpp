@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 #include "engine/core/Document.h"
 #include "engine/core/Log.h"
@@ -172,9 +173,14 @@ void Engine::Frame() {
 int Engine::Run() {
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: a frame per animation frame, and the page lives on after quit.
+    // A fixed step runs frames back to back, as the desktop's does (the page still takes input
+    // and paints between them).
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto& engine = *static_cast<Engine*>(self);
+            static bool unpaced = false;
+            if (engine.m_options.step > 0 && !std::exchange(unpaced, true))
+                emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
             engine.Frame();
             if (engine.m_quit) {
                 emscripten_cancel_main_loop();
