@@ -323,9 +323,9 @@ test("the page's frame matches the desktop build's", async () => {
   await context.close();
 });
 
-// A fixed step a frame, as the desktop runs it in the tests: the same seed plays the same road.
-// About three minutes at the display's rate, longer on a busy machine (a small page keeps the
-// browser's software drawing cheap).
+// A fixed step a frame, as the desktop runs it in the tests: the same seed plays the same road,
+// frames back to back on both (about half a minute here; a small page keeps the browser's
+// software drawing cheap). Both measure the same thing: a frame's work, unpaced.
 test('the demo player drives the meadow to its end and home', { timeout: 1500000 }, async () => {
   const context = await browser.newContext({ hasTouch: true });
   const { waitFor, trace } = await openGame(context, 'autoplay=1&bus=2&exp=exp_meadow&seed=5&stats=1&step=0.0166667',
