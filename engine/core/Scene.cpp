@@ -372,8 +372,10 @@ void Scene::EndOfFrame() {
     Scheduler::Tick(Scheduler::Phase::EndOfFrame);
     double now = Time::timeD();
     // Destroy what is due; what is destroyed meanwhile (OnDestroy) waits for the next pass.
-    std::vector<Pending> due;
-    std::vector<Pending> later;
+    std::vector<Pending>& due = m_destroyDue;
+    std::vector<Pending>& later = m_destroyLater;
+    due.clear();
+    later.clear();
     for (const Pending& p : m_destroy) (p.at <= now ? due : later).push_back(p);
     m_destroy.swap(later);
     for (const Pending& p : due) {

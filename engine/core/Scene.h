@@ -149,6 +149,7 @@ private:
         double at;  // game time; 0 = end of this frame
     };
     std::vector<Pending> m_destroy;
+    std::vector<Pending> m_destroyDue, m_destroyLater;  // EndOfFrame's, kept so it allocates once
     std::vector<std::shared_ptr<SceneLoad>> m_loads;
     std::string m_activeName;
     std::string m_sceneDir;

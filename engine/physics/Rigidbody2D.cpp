@@ -124,9 +124,16 @@ void Rigidbody2D::AdoptColliders() {
             for (Transform* ch : e.transform().children()) Visit(ch->entity(), false);
         }
     } walk;
+    // The list's room is kept between calls: a pooled body switched on again allocates nothing
+    // (a call made from inside one finds the room taken and makes its own).
+    static thread_local std::vector<Collider2D*> room;
+    walk.found.swap(room);
+    walk.found.clear();
     walk.Visit(entity(), true);
     for (Collider2D* c : walk.found)
         if (c->m_attached && c->m_host != this && NearestBody(c->entity()) == this) c->Refresh();
+    walk.found.clear();
+    room.swap(walk.found);
 }
 
 void Rigidbody2D::ApplyMass() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -50,18 +51,19 @@ void TestSnow::OnCollisionEnter2D(const Collision2D& other) {
         if (auto* ps = _SnowParticle->GetComponentInChildren<ParticleSystem>()) ps->Play();
     }
     if (heard) SnowSmash::Play();
-    StartRoutine(IE_Restore());
+    m_restoreAt = Time::timeD() + 1;
 }
 
-Routine TestSnow::IE_Restore() {
-    co_await WaitForSeconds(1);
+void TestSnow::Update() {
+    if (m_restoreAt < 0 || Time::timeD() < m_restoreAt) return;
+    m_restoreAt = -1;
     if (_SnowParticle) _SnowParticle->SetActive(false);
     _isRestore = true;
 }
 
 void TestSnow::Rest() {
     Take();
-    StopAllRoutines();
+    m_restoreAt = -1;
     if (_SnowParticle) _SnowParticle->SetActive(false);
     _isRestore = false;
     m_falling = true;

@@ -9,7 +9,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
-#include "engine/core/Routine.h"
 
 namespace sr {
 
@@ -25,6 +24,7 @@ public:
     Ref<SpriteRenderer> m_Sprite;
 
     void Start() override;
+    void Update() override;
     void OnCollisionEnter2D(const Collision2D& other) override;
     void Reflect(Fields& f) override;
 
@@ -37,8 +37,10 @@ public:
 
 private:
     void Take();
-    Routine IE_Restore();
     bool m_falling = true;  // between Rest() and the impact: one impact per fall
+    // Game time at which the burst ends and the ball is free; negative: none due. A time, not a
+    // routine, so the thousands of impacts of a long snowfall allocate nothing.
+    double m_restoreAt = -1;
 };
 
 }  // namespace sr
