@@ -11,6 +11,16 @@
 
 namespace sr::bench {
 
+// The engine's options with every bus starting at (x, y).
+inline EngineOptions StandingAt(float x, float y = 1.7f) {
+    EngineOptions o = EngineHarness::Defaults();
+    const std::string pos = "[" + std::to_string(x) + "," + std::to_string(y) + ",0]";
+    std::string list = "[";
+    for (int i = 0; i < 6; ++i) list += (i ? "," : "") + pos;
+    o.sets = {{"Mgr_Exp._BusInitPos", list + "]"}};
+    return o;
+}
+
 // `warm` seconds after loading (the bus on its wheels, every picture seen), the allocations
 // per frame over `frames` frames. The bus stands at y where the road is not at 0 there;
 // `onWarm` and `onDone` look at the scene before and after the counted frames.
@@ -18,14 +28,9 @@ inline double AllocsPerFrameStandingAt(const std::string& scene, float x, double
                                        const std::function<void()>& onWarm = {},
                                        const std::function<void()>& onDone = {}) {
     App::ResetForTests();
-    EngineOptions o = EngineHarness::Defaults();
-    const std::string pos = "[" + std::to_string(x) + "," + std::to_string(y) + ",0]";
-    std::string list = "[";
-    for (int i = 0; i < 6; ++i) list += (i ? "," : "") + pos;
-    o.sets = {{"Mgr_Exp._BusInitPos", list + "]"}};
     double perFrame = 0;
     {
-        EngineHarness h(o);
+        EngineHarness h(StandingAt(x, y));
         Scene::Get().LoadScene(scene);
         h.Seconds(warm);
         if (onWarm) onWarm();

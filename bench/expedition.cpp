@@ -1,7 +1,8 @@
 // The expeditions in the real headless engine with the real game.
 //
 // BM_BusiestFrame/<bus> ("exp_meadow"), BM_OceanBusiestFrame/<bus> ("exp_ocean"),
-// BM_TownBusiestFrame/<bus> ("exp_town") and BM_SkyBusiestFrame/<bus> ("exp_sky"): one frame's
+// BM_TownBusiestFrame/<bus> ("exp_town"), BM_SkyBusiestFrame/<bus> ("exp_sky") and
+// BM_SnowBusiestFrame/<bus> ("exp_snow"): one frame's
 // CPU work (FrameStats' thread time) - logic, physics and the draw-list build (no rasterising) -
 // over a drive of the road by the demo player; the slowest frame after the scene has loaded is
 // reported in ms and as "ratio" to the 16.7 ms frame budget (the target is 2 ms of one core, a
@@ -119,6 +120,13 @@ BENCHMARK(BM_TownBusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark:
 // victory show that follows, about 142 s in, is the shared template's, not the road's).
 void BM_SkyBusiestFrame(benchmark::State& state) { BusiestFrame(state, "exp_sky", 140); }
 BENCHMARK(BM_SkyBusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The snow road (the snowfalls, the ball rain, the bees riding the bus, the icy pool with the
+// octopus's ink, the cotton candy, three stations) up to the finish line: the fastest buses
+// see the victory show from about 144 s, the shared template's and not the road's, so the
+// drive stops at 140 s (the slowest bus is then at its third station).
+void BM_SnowBusiestFrame(benchmark::State& state) { BusiestFrame(state, "exp_snow", 140); }
+BENCHMARK(BM_SnowBusiestFrame)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WholeRun(benchmark::State& state) {
     double game = 0, wall = 0;
