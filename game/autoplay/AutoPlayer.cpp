@@ -15,7 +15,8 @@ namespace {
     RegisterGameOption({"--autoplay", false, "play the game as a child would (the demo player)"}) &&
     RegisterGameOption({"--autoplay-bus", true, "N  bus N (0-5): the demo player picks it (else one at random); a run started past the bus selection (--scene) drives it"}) &&
     RegisterGameOption({"--autoplay-exp", true, "NAME  the demo player picks that expedition (exp_meadow); else at random"}) &&
-    RegisterGameOption({"--autoplay-answer", true, "yes|no  the demo player's answer to the back key's question"});
+    RegisterGameOption({"--autoplay-answer", true, "yes|no  the demo player's answer to the back key's question"}) &&
+    RegisterGameOption({"--autoplay-then-quit", false, "the game quits a second after the demo player is back at the title"});
 
 constexpr int kFinger = 0;
 }  // namespace
@@ -72,6 +73,8 @@ bool AutoPlayer::Startup() {
     m_exp.clear();
     if (const std::string* e = FindGameOption(o, "--autoplay-exp")) m_exp = *e;
     if (const std::string* a = FindGameOption(o, "--autoplay-answer")) m_answer = *a == "yes" ? "yes" : "no";
+    m_quitWhenDone = FindGameOption(o, "--autoplay-then-quit") != nullptr;
+    m_doneAt = -1;
     if (m_on) Step("start", {{"bus", m_bus}, {"exp", m_exp.empty() ? std::string("random") : m_exp}});
     return true;
 }
@@ -130,7 +133,11 @@ void AutoPlayer::PollEvents() {
         else if (g.type == InputEvent::Type::Move) ScreenView::Move(kFinger, g.pos);
         else ScreenView::Up(kFinger, g.pos);
     }
-    if (m_done) return;
+    if (m_done) {
+        // A run that only wanted the way through ends here, rather than idling on the title.
+        if (m_quitWhenDone && now - m_doneAt >= 1) Engine::Get().Quit(0);
+        return;
+    }
     // A child glances at the screen a few times a second, not every frame.
     if (now - m_lastLook < kLookEvery - 1e-9) return;
     m_lastLook = now;
@@ -149,6 +156,7 @@ void AutoPlayer::PollEvents() {
         if (s.place == Place::Title && m_sawVictory) {
             m_place = s.place;
             m_done = true;
+            m_doneAt = now;
             Lift();
             Step("done");
             return;

@@ -5,7 +5,8 @@
 // strokes and a sticker in the builder, picks an expedition (--autoplay-exp NAME, else at
 // random), holds a finger right of the bus, at stations drags the waiting dinosaurs onto the
 // bus and taps the exit button, and lets the finish play out. A grown-up's answer on the back
-// key's question is --autoplay-answer yes|no (default no: carry on).
+// key's question is --autoplay-answer yes|no (default no: carry on); --autoplay-then-quit ends
+// the run once it is back at the title.
 //
 // Every step is an "autoplay" trace line; 20 s without progress is said in the trace and the
 // log. It never calls into the game.
@@ -73,6 +74,8 @@ private:
     double m_placeSince = 0, m_lastAct = -100, m_lastProgress = 0, m_lastStuck = -100;
     int m_strokes = 0, m_drags = 0;
     bool m_stickered = false, m_modeTapped = false, m_sawVictory = false, m_done = false;
+    bool m_quitWhenDone = false;
+    double m_doneAt = -1;
     std::vector<std::pair<std::string, float>> m_lastScenery;  // entity, screen x
     float m_scrolled = 0;
 };

@@ -39,7 +39,7 @@ namespace {
 // selection, the meadow, and home again.
 TEST(AutoplayMenus, TheWholeRoadFromTheTitleThroughTheBuilderAndTheMeadowBackHome) {
     GameRun run("whole");
-    ASSERT_EQ(run.Run("--seed 8 --scene title --quit-after 330 --autoplay --autoplay-bus 2 --autoplay-exp exp_meadow"), 0)
+    ASSERT_EQ(run.Run("--seed 8 --scene title --quit-after 330 --autoplay --autoplay-bus 2 --autoplay-exp exp_meadow --autoplay-then-quit"), 0)
         << run.command;
     std::vector<std::string> places;
     for (const auto& s : run.Scenes())

@@ -145,7 +145,7 @@ inline std::string DemoRunThrough(const std::string& expedition, const BusOnScre
     const std::string bus = std::to_string(c.bus);
     return "--seed " + std::to_string(seed) + " --size " + c.size +
            " --scene select_exp --set MgrData._Bus={\\\"_ID\\\":" + bus + "} --autoplay --autoplay-bus " +
-           bus + " --autoplay-exp " + expedition + " " + watches + " --watch-every 0.5 --quit-after 330";
+           bus + " --autoplay-exp " + expedition + " " + watches + " --watch-every 0.5 --autoplay-then-quit --quit-after 330";
 }
 
 // The option that starts every bus at x, a little above the road (at y, where the road is not
@@ -184,7 +184,7 @@ inline Leaving LeaveAt(const std::string& how, double when, double fingerFrom) {
     std::snprintf(line, sizeof line, "{\"t\":%.2f,\"type\":\"back\"}\n", when);
     out.input = line;
     const bool yes = how == "back-yes";
-    out.options = std::string(" --autoplay --autoplay-answer ") + (yes ? "yes" : "no") + " --quit-after " +
+    out.options = std::string(" --autoplay --autoplay-then-quit --autoplay-answer ") + (yes ? "yes" : "no") + " --quit-after " +
                   (yes ? std::to_string(when + 10) : "300");
     return out;
 }

@@ -11,7 +11,7 @@
 namespace sr::e2e {
 namespace {
 
-const char* kRun = "--seed 5 --scene select_exp --set MgrData._Bus={\\\"_ID\\\":1} --autoplay --autoplay-exp exp_meadow";
+const char* kRun = "--seed 5 --scene select_exp --set MgrData._Bus={\\\"_ID\\\":1} --autoplay --autoplay-exp exp_meadow --autoplay-then-quit";
 
 // The moments of a plain run: driving, at a station, the victory show.
 struct Moments {

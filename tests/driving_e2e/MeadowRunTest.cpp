@@ -10,7 +10,7 @@ namespace {
 
 std::string Options(int bus) {
     return "--seed " + std::to_string(11 + bus) + " --scene select_exp --set MgrData._Bus={\\\"_ID\\\":" +
-           std::to_string(bus) + "} --autoplay --autoplay-exp exp_meadow --watch GameOver.m_Stop --quit-after 330";
+           std::to_string(bus) + "} --autoplay --autoplay-exp exp_meadow --watch GameOver.m_Stop --autoplay-then-quit --quit-after 330";
 }
 
 class MeadowWithEveryBus : public ::testing::TestWithParam<int> {};
