@@ -51,7 +51,10 @@ void AudioSource::clip(std::shared_ptr<AudioClip> c) {
     if (c == m_clip && m_clipPath == m_loadedPath) return;
     Stop();
     m_clip = std::move(c);
-    m_clipPath = m_loadedPath = m_clip ? m_clip->path() : std::string();
+    // Assigned in place (no temporary), so a pooled source that changes clips allocates nothing.
+    if (m_clip) m_clipPath = m_clip->path();
+    else m_clipPath.clear();
+    m_loadedPath = m_clipPath;
 }
 
 float AudioSource::ClampedVolume() const { return std::clamp(volume, 0.f, 1.f); }

@@ -133,24 +133,36 @@ AudioSource* MgrAudio::DontDestroyPlay(const std::string& clipName, bool loop, f
 
 AudioSource* MgrAudio::MultPlay(const std::string& clipName, float volume, float pitch) {
     const float now = Time::unscaledTime();
-    if (auto it = m_LastShots.find(clipName); it != m_LastShots.end()) {
-        if (it->second.source && now - it->second.at < kShotGap) return it->second.source.get();
-    }
-    auto clip = ClipOf(clipName);
+    auto last = m_LastShots.find(clipName);
+    // The source of the last shot may have been heard and play another clip by now.
+    if (last != m_LastShots.end() && last->second.source && now - last->second.at < kShotGap &&
+        last->second.source->clip() == last->second.clip)
+        return last->second.source.get();
+    std::shared_ptr<AudioClip> clip = last != m_LastShots.end() ? last->second.clip : nullptr;
+    if (!clip) clip = ClipOf(clipName);
     if (!clip) return nullptr;
-    Entity* e = Entity::Create(std::string(kEntityPrefix) + clipName, &SceneRoot());
+    AudioSource& source = IdleShot();
+    source.entity().name.assign(kEntityPrefix).append(clipName);
+    source.clip(clip);
+    source.loop = false;
+    source.volume = volume;
+    source.pitch = pitch;
+    source.Play();
+    if (last != m_LastShots.end()) last->second = {now, Ref<AudioSource>(source), std::move(clip)};
+    else m_LastShots.emplace(clipName, Shot{now, Ref<AudioSource>(source), std::move(clip)});
+    return &source;
+}
+
+AudioSource& MgrAudio::IdleShot() {
+    for (Ref<AudioSource>& s : m_ShotPool)
+        if (s && !s->isPlaying() && !s->isPaused() && !s->entity().destroying()) return *s;
+    std::erase_if(m_ShotPool, [](const Ref<AudioSource>& s) { return !s || s->entity().destroying(); });
+    Entity* e = Entity::Create(std::string(kEntityPrefix), &SceneRoot());
     auto* source = e->AddComponent<AudioSource>();
     source->playOnAwake = false;
     source->how = "mult";
-    const float heard = HeardLength(*clip, pitch);
-    source->clip(std::move(clip));
-    source->loop = false;
-    source->volume = volume;
-    source->pitch = pitch;
-    source->Play();
-    Destroy(e, heard);
-    m_LastShots[clipName] = {now, source};
-    return source;
+    m_ShotPool.emplace_back(*source);
+    return *source;
 }
 
 AudioSource* MgrAudio::PlayMusic(const std::string& clipName, float volume) {
@@ -272,6 +284,7 @@ void MgrAudio::RemoveNow(const std::string& clipName, bool dontDestroyAudio, Ref
 void MgrAudio::Clear() {
     m_Audios.clear();
     m_LastShots.clear();
+    m_ShotPool.clear();
 }
 
 }  // namespace sr

@@ -2,9 +2,11 @@
 // Sounds by clip name, from "Audios/". Three ways to play:
 //   Play          one source per clip name: asking again while it plays does not restart it,
 //                 and Stop, Pause, GetAudio and IsPlaying find it by the same name;
-//   MultPlay      a fresh one-shot every call, so a clip can overlap itself; the same clip
+//   MultPlay      a one-shot every call, so a clip can overlap itself; the same clip
 //                 asked again within 0.2 s is the one already started (a burst of
-//                 the same sound is heard once, not as a spike);
+//                 the same sound is heard once, not as a spike). The scene's one-shot
+//                 sources are pooled: one that has been heard plays the next, so a warm
+//                 frame that plays one-shots allocates nothing;
 //   DontDestroyPlay  a named source that survives scene changes;
 //   PlayMusic     the one tune, carried on across scene changes so no silence falls between
 //                 scenes; a different tune fades in as the old one fades out. Tunes are
@@ -33,6 +35,7 @@ public:
     struct Shot {
         float at;  // unscaled time it started
         Ref<AudioSource> source;
+        std::shared_ptr<AudioClip> clip;  // its clip, for the next shot of the name
     };
     std::map<std::string, Shot> m_LastShots;                      // the latest one-shot of each clip
     static constexpr float kShotGap = 0.2f;                       // closer starts of one clip merge
@@ -93,6 +96,9 @@ private:
     static AudioSource* Live(std::map<std::string, Ref<AudioSource>>& map, const std::string& clipName);
     AudioSource* PlayNamed(const std::string& clipName, bool loop, float volume, float pitch, bool persistent);
     static Entity& SceneRoot();
+    std::vector<Ref<AudioSource>> m_ShotPool;  // the scene's one-shot sources
+    // A pooled one-shot source that is not playing, or a new one.
+    AudioSource& IdleShot();
     // Sets the source up and starts it; a one-shot is cleaned up once it has been heard.
     void Begin(AudioSource& source, std::shared_ptr<AudioClip> clip, const std::string& clipName, bool loop,
                float volume, float pitch, bool persistent);

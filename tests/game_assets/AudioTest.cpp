@@ -1,5 +1,6 @@
 // MgrAudio and AE_Audio against the real clips of the content build, in the headless engine
 // (its silent device keeps time, so what is playing can be asked).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,7 +80,7 @@ TEST_F(Audio, ALowPitchIsHeardToItsEnd) {
     EXPECT_TRUE(mult && mult->isPlaying());
     h.Seconds(length * 0.5 + 0.1);
     EXPECT_FALSE(slow);
-    EXPECT_FALSE(mult);
+    EXPECT_FALSE(mult && mult->isPlaying());
 }
 
 TEST_F(Audio, OneShotsOverlapAndStayOutOfTheNamedOnes) {
@@ -93,7 +94,23 @@ TEST_F(Audio, OneShotsOverlapAndStayOutOfTheNamedOnes) {
     for (auto& s : shots) EXPECT_TRUE(s && s->isPlaying() && !s->loop);
     EXPECT_FALSE(audio.IsPlaying(kLoop));
     h.Seconds(LengthOf(kLoop) + 0.1);
-    EXPECT_EQ(EntitiesNamed(std::string("Audio:") + kLoop), 0);
+    for (auto& s : shots) EXPECT_TRUE(s && !s->isPlaying()) << "each stops once heard";
+
+    // Heard, they play the next one-shots; one more while they all play is a new one, of
+    // another clip here, and named for it.
+    std::vector<AudioSource*> next;
+    for (int i = 0; i < 3; ++i) {
+        next.push_back(audio.MultPlay(kLoop, 1, 1));
+        h.Seconds(0.21);
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(next[size_t(i)], shots[size_t(i)].get()) << "shot " << i << " reuses a source";
+    AudioSource* more = audio.MultPlay(kShort, 1, 1);
+    ASSERT_NE(more, nullptr);
+    EXPECT_TRUE(std::find(next.begin(), next.end(), more) == next.end());
+    for (AudioSource* s : next) EXPECT_TRUE(s && s->isPlaying());
+    EXPECT_EQ(EntitiesNamed(std::string("Audio:") + kLoop), 3);
+    EXPECT_EQ(EntitiesNamed(std::string("Audio:") + kShort), 1);
+    EXPECT_FALSE(audio.IsPlaying(kShort)) << "one-shots stay out of the named ones";
 }
 
 // A burst of the same clip (a lollipop eaten by three riders at once) is heard once: starts
