@@ -47,10 +47,8 @@ std::shared_ptr<const Atlas> Read(std::string_view atlasName, const std::string&
             errors.push_back("Atlas '" + atlas->name + "': image name '" + imageName + "' must be a plain file name");
         } else {
             const std::string path = dir + imageName;
-            SDL_Surface* surface = IMG_Load(path.c_str());
-            if (!surface) errors.push_back("Texture: cannot read image '" + path + "': " + IMG_GetError());
-            else if (!(atlas->texture = Texture::FromSDLSurface(surface, path)))
-                errors.push_back("Texture: cannot convert image '" + path + "'");
+            std::string error;
+            if (!(atlas->texture = Texture::Read(path, error))) errors.push_back("Texture: " + error);
         }
         if (atlas->texture) {
             atlas->texture->name = "Atlases/" + atlas->name;

@@ -360,6 +360,9 @@ void RenderSystem::Upload(Texture& tex) {
     }
     tex.nativeVersion = tex.version();
     ++m_uploads;
+    // Shown in a window, a picture from a file lives on the device; a headless run keeps its
+    // pixels, which its screenshots are drawn from.
+    if (!m_window->headless()) tex.ReleasePixels();
 }
 
 void RenderSystem::Submit(const DrawList& list) {

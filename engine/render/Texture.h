@@ -2,7 +2,9 @@
 // Texture: RGBA pixels in main memory (4 bytes a pixel in the order R, G, B, A; row 0 is the
 // bottom row, texture coordinate v = 0) and their copy on the graphics device. Pixel edits
 // and raw uploads mark it changed; the renderer sends it to the device before the next frame
-// that draws it, at most once a frame.
+// that draws it, at most once a frame. A picture read from a file and never edited may let its
+// pixels go once the device holds them (ReleasePixels): whatever reads them afterwards (a
+// painting tool, a new device) has them read from the file again, unseen by the caller.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -33,6 +35,8 @@ public:
     static std::shared_ptr<Texture> Create(int width, int height, Color32 fill = {0, 0, 0, 0});
     // A PNG or JPG file; null and an error in the log when it cannot be read.
     static std::shared_ptr<Texture> LoadFile(const std::string& path);
+    // The same without the log (a worker may read): null, with the reason in `error`.
+    static std::shared_ptr<Texture> Read(const std::string& path, std::string& error);
     // A built-in resource ("Textures/road"), cached by path until an unload finds nobody holding it.
     static std::shared_ptr<Texture> LoadResource(std::string_view path);
     // Decodes PNG/JPG bytes (e.g. from the network); null on damaged data.
@@ -51,8 +55,8 @@ public:
     Color32 GetPixel32(int x, int y) const;
     void SetPixel32(int x, int y, Color32 c);
     // Whole image, row 0 at the bottom.
-    std::span<const uint8_t> GetRawTextureData() const { return m_pixels; }
-    std::span<uint8_t> MutableRawTextureData() { m_version++; return m_pixels; }
+    std::span<const uint8_t> GetRawTextureData() const { return Pixels(); }
+    std::span<uint8_t> MutableRawTextureData();
     // Copies width*height*4 bytes; a wrong size is refused with an error in the log.
     bool LoadRawTextureData(std::span<const uint8_t> rgba);
     // Kept for the game's vocabulary: changes are always sent, Apply only marks them.
@@ -66,6 +70,11 @@ public:
 
     uint64_t version() const { return m_version; }
 
+    // Frees the pixels of a picture read from a file and never edited since (false for any
+    // other: its pixels are the only copy). Renderer use, once the device has them.
+    bool ReleasePixels();
+    bool pixelsReleased() const { return m_released; }
+
     // Renderer use: the device copy, the version it holds and which device made it
     // (devices are numbered, so a copy from a closed device is never touched again).
     void* native = nullptr;
@@ -75,7 +84,11 @@ public:
 
 private:
     int m_width, m_height;
-    std::vector<uint8_t> m_pixels;
+    // The pixels, read again from m_source first when they were released.
+    std::vector<uint8_t>& Pixels() const;
+    mutable std::vector<uint8_t> m_pixels;
+    std::string m_source;  // the file it was read from, while its pixels are that file's
+    mutable bool m_released = false;
     uint64_t m_version = 1;
 };
 

@@ -84,6 +84,38 @@ TEST(Texture, WrittenPicturesReadBackExactly) {
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
+// A picture from a file may let its pixels go (the device has them); reading them reads the
+// file again. One edited or made in memory keeps them: they are its only copy.
+TEST(Texture, OnlyAnUneditedPictureFromAFileLetsItsPixelsGoAndReadsThemBack) {
+    EngineHarness h;
+    auto made = Texture::Create(3, 2, {9, 8, 7, 255});
+    EXPECT_FALSE(made->ReleasePixels());
+    const std::string path = h.TempPath("picture.png");
+    made->SetPixel32(2, 1, {200, 100, 50, 255});
+    ASSERT_TRUE(made->SavePNG(path));
+
+    auto read = Texture::LoadFile(path);
+    ASSERT_NE(read, nullptr);
+    const uint64_t version = read->version();
+    EXPECT_TRUE(read->ReleasePixels());
+    EXPECT_TRUE(read->pixelsReleased());
+    EXPECT_EQ(read->GetPixel32(2, 1), (Color32{200, 100, 50, 255})) << "read again from its file";
+    EXPECT_FALSE(read->pixelsReleased());
+    EXPECT_EQ(read->version(), version) << "the same picture: nothing to send again";
+
+    auto edited = Texture::LoadFile(path);
+    edited->SetPixel32(0, 0, {1, 2, 3, 4});
+    EXPECT_FALSE(edited->ReleasePixels()) << "its edit is in memory only";
+
+    // The file gone meanwhile: the picture reads as clear, and says why once.
+    auto orphan = Texture::LoadFile(path);
+    ASSERT_TRUE(orphan->ReleasePixels());
+    std::filesystem::remove(path);
+    EXPECT_EQ(orphan->GetPixel32(2, 1), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(h.CountLog(LogLevel::Error), 1);
+    EXPECT_TRUE(h.LogContains("cannot be read again"));
+}
+
 class Documents : public RenderTest {
 protected:
     void SetUp() override { Boot("software"); }
