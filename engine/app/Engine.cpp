@@ -5,6 +5,9 @@
 #endif
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +55,13 @@ bool Engine::RegisterSystem(SystemFactory factory) {
 
 bool Engine::Init(const EngineOptions& options) {
     if (m_initialised) Shutdown();
+#if defined(__GLIBC__)
+    // Decoded pictures are megabytes each and come and go with scenes. glibc raises its mmap
+    // threshold to the size of the last such buffer freed, after which they come from the heap
+    // and its arenas (one a decoding thread), which keep the pages: a whole run then held a
+    // third more than it used. Above a megabyte, memory goes back when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     m_options = options;
     m_quit = false;
     m_exitCode = 0;
