@@ -91,9 +91,12 @@ void MgrLevel::Begin(const std::string& levelName, float delay, LoadType levelTy
     m_Type = levelType;
     Event_BeforeLoad.Invoke(levelName);
 
-    Prefetch(levelName);
     bool fadeIn = true;
     const Route route = RouteFor(levelType, App::MgrConfig()._AssetType, fadeIn);
+    // Behind "Loading" there is time to decode after the old scene has gone, so the two are
+    // never held at once; without it, the next scene's pictures are decoded while the old fades.
+    m_DecodeAfterTearDown = route == Route::Loading;
+    Prefetch(levelName);
     StartRoutine(IE_Change(levelName, delay, StepsOf(route), fadeIn));
 }
 
@@ -104,6 +107,7 @@ void MgrLevel::Begin(const std::string& levelName, float delay, LoadType levelTy
 // yet: it is left to its load.
 void MgrLevel::Prefetch(const std::string& levelName) {
     m_Prefetched.clear();
+    m_ToDecode.clear();
     if (App::MgrConfig()._AssetType == AssetType::Bundle) return;
     for (const std::string& scene : {levelName, std::string("Loading")}) {
         const std::string file = Scene::Get().sceneDirectory() + "/" + scene + ".json";
@@ -122,16 +126,20 @@ void MgrLevel::Prefetch(const SceneNeeds& needs) {
             m_Prefetched.push_back(skeleton);
             for (std::string& atlas : skeleton->atlases()) atlases.insert(std::move(atlas));
         }
-    Ref<MgrLevel> self(*this);
     for (const std::string& atlas : atlases) {
-        if (auto loaded = Atlas::Loaded(atlas)) {
-            m_Prefetched.push_back(loaded);
-            continue;
-        }
+        if (auto loaded = Atlas::Loaded(atlas)) m_Prefetched.push_back(loaded);
+        else m_ToDecode.push_back(atlas);
+    }
+    if (!m_DecodeAfterTearDown) Decode();
+}
+
+void MgrLevel::Decode() {
+    Ref<MgrLevel> self(*this);
+    for (const std::string& atlas : m_ToDecode)
         Atlas::LoadAsync(atlas, *this, [self](std::shared_ptr<const Atlas> loaded) {
             if (self && loaded) self->m_Prefetched.push_back(std::move(loaded));
         });
-    }
+    m_ToDecode.clear();
 }
 
 // The splash and the logo move on by themselves and "Loading" is only a picture: going back
@@ -288,7 +296,10 @@ Routine MgrLevel::IE_Change(std::string levelName, float delay, std::span<const 
             case Op::FadeInAtEnd:
                 if (fadeInAtEnd) FadeScene::FadeIn();
                 break;
-            case Op::TearDown: Deallocate(); break;
+            case Op::TearDown:
+                Deallocate();
+                Decode();
+                break;
             case Op::LoadLoading:
                 co_await LoadBuiltIn("Loading");
                 // Only a picture: the change goes on without it.

@@ -78,6 +78,9 @@ private:
     void Prefetch(const std::string& levelName);
     void Prefetch(const SceneNeeds& needs);
     std::vector<std::shared_ptr<const void>> m_Prefetched;  // what the next scene shows, decoded ahead
+    std::vector<std::string> m_ToDecode;  // its atlases not yet decoded
+    bool m_DecodeAfterTearDown = false;
+    void Decode();  // starts decoding m_ToDecode on the job queue
     // After the target could not be had: the next change back to safety, or the end of the game
     // when nothing is left to go to.
     void Recover(const std::string& levelName);

@@ -10,6 +10,8 @@
 namespace sr::flow {
 namespace {
 
+// Behind "Loading" the next scene's pictures are decoded once the old scene has gone (never
+// both at once), before the new one is built; what both show is held through the tear-down.
 TEST(Prefetch, TheNextScenesAtlasesAreDecodedAheadAndKeptThroughTheTearDown) {
     SceneFlow flow(false, "prefetch");
     // "gamma" shows a bird from the brand atlas, on an entity that starts switched off.
@@ -17,14 +19,15 @@ TEST(Prefetch, TheNextScenesAtlasesAreDecodedAheadAndKeptThroughTheTearDown) {
         {"id":2,"parent":1,"name":"Bird","active":false,"components":[{"type":"SpriteRenderer","sprite":"brand/bird"}]}]})");
     ASSERT_FALSE(Atlas::Loaded("brand"));
     ASSERT_TRUE(flow.level().Load("gamma", 0.5f, LoadType::LoadingCacheStreamFadeAsync));
-    EXPECT_FALSE(Atlas::Loaded("brand")) << "the frame that starts the change does not read it";
     flow.h->Frame();
+    EXPECT_FALSE(Atlas::Loaded("brand")) << "not while the old scene is held";
+    while (Scene::Get().activeSceneName() != "Loading" && Time::unscaledTimeD() < 20) flow.h->Frame();
+    ASSERT_EQ(Scene::Get().activeSceneName(), "Loading");
     auto early = Atlas::Loaded("brand");
-    ASSERT_TRUE(early) << "decoded by the next frame, with the old scene still showing";
-    EXPECT_EQ(Scene::Get().activeSceneName(), "alpha");
+    ASSERT_TRUE(early) << "decoded behind \"Loading\"";
     while (Scene::Get().activeSceneName() != "gamma" && Time::unscaledTimeD() < 20) flow.h->Frame();
     ASSERT_EQ(Scene::Get().activeSceneName(), "gamma");
-    EXPECT_EQ(Atlas::Loaded("brand"), early) << "held through the tear-down's unload, not read again";
+    EXPECT_EQ(Atlas::Loaded("brand"), early) << "held until the scene has it, not read again";
 
     // From gamma to a scene that shows the same atlas: the one decode serves both.
     WriteFile(flow.root() / "scenes/delta.json", R"({"entities":[{"id":1,"name":"delta","components":[{"type":"MgrScene"}]},
