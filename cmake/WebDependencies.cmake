@@ -38,3 +38,8 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 # Routines are coroutines, whose symmetric transfer needs WebAssembly tail calls (every
 # current browser has them).
 add_compile_options(-mtail-call)
+# What a component throws is caught and logged, as on the desktop (by default a throw would stop
+# the page). WebAssembly's own exceptions (every current browser has them) cost nothing until
+# one is thrown; Emscripten's JavaScript ones made a frame's work half as much again.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)

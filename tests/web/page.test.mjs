@@ -285,6 +285,30 @@ test('a setting is kept across a reload', async () => {
   await context.close();
 });
 
+// A damaged store: a folder stands where the game appends its analytics. The failed write is an
+// exception inside the game, caught and said once as on the desktop; the game goes on.
+test('a fault thrown inside the game is logged and play goes on', async () => {
+  const context = await browser.newContext({ hasTouch: true });
+  const { page, waitFor, trace } = await openGame(context, 'scene=title&lang=en');
+  await waitFor(scene('title'), 30);
+  await page.evaluate(() => new Promise((ok, fail) => {
+    try { Module.FS.unlink('/prefs/analytics.jsonl'); } catch { /* not written yet */ }
+    Module.FS.mkdir('/prefs/analytics.jsonl');
+    Module.FS.syncfs(false, (err) => (err ? fail(err) : ok()));
+  }));
+  const stopped = [];
+  page.on('console', (m) => { if (m.text().startsWith('Sunny Road stopped')) stopped.push(m.text()); });
+  await page.reload();
+  await waitFor(logLine(/^AnalyticsClient : analytics: cannot write \/prefs\/analytics\.jsonl/), 30);
+  await page.waitForTimeout(3500);  // the play button wakes after three seconds
+  await page.touchscreen.tap(860, 600);
+  await waitFor(scene('selectbus'), 30);
+  assert.deepEqual(stopped, []);
+  assert.deepEqual(trace.filter((l) => l.event === 'pageerror'), []);
+  assert.equal(trace.filter(logLine(/^AnalyticsClient : analytics: cannot write/)).length, 1);
+  await context.close();
+});
+
 test("the page's frame matches the desktop build's", async () => {
   const at = 2.5;
   const desktopShot = join(scratch, 'desktop.png');
