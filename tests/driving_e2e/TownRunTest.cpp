@@ -1,8 +1,8 @@
 // The town expedition end to end: the game binary, headless, played by the demo player with
 // each bus on a tablet's and a phone's screen, past the van, the jeep, the level crossing, the
 // balloons, the flinging car and the ball pit to the fireworks at the finish; the back key and
-// the home button while the balloons hold the bus or the train crosses; and a bus backing into
-// the van.
+// the home button while the balloons hold the bus or the train crosses; tap storms on the boat
+// and the jewel box; and a bus backing into the van.
 #include <algorithm>
 #include <cstdio>
 #include <map>
