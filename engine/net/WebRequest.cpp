@@ -1,6 +1,7 @@
 #include "engine/net/WebRequest.h"
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten/em_asm.h>
 #include <emscripten/fetch.h>
 
 #include <cstring>
@@ -227,12 +228,34 @@ struct Fetch {
 };
 size_t g_fetching = 0;
 
+// Where the browser's redirects ended, read before the transfer is closed ("" if it cannot say).
+std::string FinalAddress(const emscripten_fetch_t* f) {
+    const int size = EM_ASM_INT({
+        var xhr = Fetch.xhrs[$0 - 1];
+        return xhr && xhr.responseURL ? lengthBytesUTF8(xhr.responseURL) + 1 : 0;
+    }, f->id);
+    if (size <= 1) return {};
+    std::string url(size_t(size), '\0');
+    EM_ASM({ stringToUTF8(Fetch.xhrs[$0 - 1].responseURL, $1, $2); }, f->id, url.data(), size);
+    url.resize(size_t(size - 1));
+    return url;
+}
+
+bool StartsWithScheme(std::string_view url, std::string_view scheme) {
+    return url.size() > scheme.size() + 3 && url.substr(scheme.size(), 3) == "://" &&
+           std::equal(scheme.begin(), scheme.end(), url.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
 void FetchEnded(emscripten_fetch_t* f, bool ok) {
     std::unique_ptr<Fetch> fetch(static_cast<Fetch*>(f->userData));
     WebRequest::Transfer& t = *fetch->t;
     t.status = long(f->status);
     if (!ok || f->status == 0) {
         t.error = t.url + ": the browser could not fetch it" + (f->statusText[0] ? std::string(" (") + f->statusText + ")" : "");
+    } else if (StartsWithScheme(t.url, "https") && StartsWithScheme(FinalAddress(f), "http")) {
+        // The browser follows redirects itself; an answer that fell back to plain http is not taken.
+        t.error = t.url + ": redirected from https to plain http; refused";
     } else if (f->status >= 400) {
         t.error = t.url + ": HTTP " + std::to_string(f->status);
     } else if (size_t(f->numBytes) > t.options.maxBytes) {

@@ -5,6 +5,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
+import { createServer as createSecureServer } from 'node:https';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, statSync, mkdtempSync, rmSync, existsSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
@@ -24,6 +25,9 @@ let server, base, browser, scratch;
 // pointing back here, and every request it answered.
 let feedServer, feed;
 const feedSeen = [];
+// The same feed over https (a certificate made for the run, which the browser is told to take),
+// where /down/ sends the browser back to the plain http one.
+let secureServer, secureFeed;
 
 function serveFeed(req, res) {
   const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -70,6 +74,18 @@ before(async () => {
   feedServer = createServer(serveFeed);
   await new Promise((ok) => feedServer.listen(0, '127.0.0.1', ok));
   feed = `http://127.0.0.1:${feedServer.address().port}/`;
+  execFileSync('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=127.0.0.1',
+                           '-addext', 'subjectAltName=IP:127.0.0.1', '-keyout', join(scratch, 'key.pem'),
+                           '-out', join(scratch, 'cert.pem')], { stdio: 'ignore' });
+  secureServer = createSecureServer({ key: readFileSync(join(scratch, 'key.pem')), cert: readFileSync(join(scratch, 'cert.pem')) },
+    (req, res) => {
+      const path = new URL(req.url, 'https://x').pathname;
+      if (!path.startsWith('/down/')) return serveFeed(req, res);
+      feedSeen.push(path);
+      res.writeHead(302, { 'Access-Control-Allow-Origin': '*', Location: `${feed}ad/${path.slice(6)}` }).end();
+    });
+  await new Promise((ok) => secureServer.listen(0, '127.0.0.1', ok));
+  secureFeed = `https://127.0.0.1:${secureServer.address().port}/`;
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
   browser = await chromium.launch({ executablePath: browserPath, args });
@@ -79,6 +95,7 @@ after(async () => {
   await browser?.close();
   server?.close();
   feedServer?.close();
+  secureServer?.close();
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -166,22 +183,23 @@ const seenByFeed = (path, seconds) => new Promise((ok, fail) => {
 });
 const seenFeedPicture = () => seenByFeed(/^\/ad\/Texture\/\w+_button_en\.png$/, 30);
 
-test("the title's promotion comes from a web server through the browser", async () => {
-  feedSeen.length = 0;
-  const context = await browser.newContext({ hasTouch: true });
-  const { waitFor, trace } = await openGame(context, `scene=title&lang=en&seed=3&${withFeed(feed + 'ad/')}`);
-  await waitFor(scene('title'), 30);
-  await seenByFeed('/ad/AdConfig.json', 30);
-  // The configuration was read: the featured game's button picture is asked for next.
-  await seenFeedPicture();
-  await new Promise((ok) => setTimeout(ok, 1000));  // the picture's answer, read or refused
-  const complaints = trace.filter(logLine(/^AdButton:/));
-  assert.deepEqual(complaints, []);
-  await context.close();
+test("the title's promotion comes from a web server through the browser, over http and https", async () => {
+  for (const root of [feed + 'ad/', secureFeed + 'ad/']) {
+    feedSeen.length = 0;
+    const context = await browser.newContext({ hasTouch: true, ignoreHTTPSErrors: true });
+    const { waitFor, trace } = await openGame(context, `scene=title&lang=en&seed=3&${withFeed(root)}`);
+    await waitFor(scene('title'), 30);
+    await seenByFeed('/ad/AdConfig.json', 30);
+    // The configuration was read: the featured game's button picture is asked for next.
+    await seenFeedPicture();
+    await new Promise((ok) => setTimeout(ok, 1000));  // the picture's answer, read or refused
+    assert.deepEqual(trace.filter(logLine(/^AdButton:/)), [], root);
+    await context.close();
+  }
 });
 
-// The page fetches what the desktop build does: http and https, never another scheme, and
-// never a redirect into its own files.
+// The page fetches what the desktop build does: http and https, never another scheme, never
+// an https answer that came back over plain http, and never a redirect into its own files.
 test('addresses outside the allowed schemes are refused in the browser', async () => {
   const port = feedServer.address().port;
   const cases = [
@@ -189,10 +207,12 @@ test('addresses outside the allowed schemes are refused in the browser', async (
     { root: `gopher://127.0.0.1:${port}/ad/`, says: /refused address "gopher:/, asks: [] },
     { root: `${feed}to-file/`, says: /^AdButton: no promotion configuration: http:\/\/127\.0\.0\.1:\d+\/to-file\/AdConfig\.json\?t=[\d.]+: the browser could not fetch it/,
       asks: ['/to-file/AdConfig.json'] },
+    { root: `${secureFeed}down/`, says: /^AdButton: no promotion configuration: https:\/\/127\.0\.0\.1:\d+\/down\/AdConfig\.json\?t=[\d.]+: redirected from https to plain http; refused$/,
+      asks: ['/down/AdConfig.json', '/ad/AdConfig.json'] },
   ];
   for (const c of cases) {
     feedSeen.length = 0;
-    const context = await browser.newContext();
+    const context = await browser.newContext({ ignoreHTTPSErrors: true });
     const { waitFor, trace } = await openGame(context, `scene=title&lang=en&${withFeed(c.root)}`);
     await waitFor(logLine(c.says), 30);
     assert.deepEqual(feedSeen, c.asks, c.root);
