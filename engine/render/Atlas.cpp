@@ -1,11 +1,10 @@
 #include "engine/render/Atlas.h"
 
-#include <SDL_image.h>
-
 #include <map>
 #include <set>
 #include <vector>
 
+#include "engine/app/EngineOptions.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResourceCache.h"
@@ -48,7 +47,9 @@ std::shared_ptr<const Atlas> Read(std::string_view atlasName, const std::string&
         } else {
             const std::string path = dir + imageName;
             std::string error;
-            if (!(atlas->texture = Texture::Read(path, error))) errors.push_back("Texture: " + error);
+            // A run that shows nothing reads an atlas's pixels only if something asks for them.
+            atlas->texture = RunOptions().headless ? Texture::ReadLater(path, error) : Texture::Read(path, error);
+            if (!atlas->texture) errors.push_back("Texture: " + error);
         }
         if (atlas->texture) {
             atlas->texture->name = "Atlases/" + atlas->name;

@@ -6,9 +6,11 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/ImageHeader.h"
 #include "engine/render/PngWriter.h"
 
 namespace sr {
@@ -120,6 +122,29 @@ std::shared_ptr<Texture> Texture::Read(const std::string& path, std::string& err
     SDL_free(data);
     if (!t) error = "cannot read image '" + path + "': " + why;
     else t->m_source = path;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::ReadLater(const std::string& path, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        error = "cannot read image '" + path + "': " + SDL_GetError();
+        return nullptr;
+    }
+    std::vector<uint8_t> head(64 * 1024);  // a JPEG's size may follow its other markers
+    head.resize(SDL_RWread(rw, head.data(), 1, head.size()));
+    SDL_RWclose(rw);
+    const std::optional<ImageHeader> header = ReadImageHeader(head);
+    if (!header || header->width <= 0 || header->height <= 0) {
+        error = "cannot read image '" + path + "': not a PNG or JPEG picture";
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(0, 0);
+    t->m_width = header->width;
+    t->m_height = header->height;
+    t->name = path;
+    t->m_source = path;
+    t->m_released = true;
     return t;
 }
 

@@ -37,6 +37,10 @@ public:
     static std::shared_ptr<Texture> LoadFile(const std::string& path);
     // The same without the log (a worker may read): null, with the reason in `error`.
     static std::shared_ptr<Texture> Read(const std::string& path, std::string& error);
+    // A picture of which only the size is read now (its header); its pixels are read at the
+    // first ask. For runs that show nothing: a picture no one looks at costs no memory. Null,
+    // with the reason in `error`, when the file has no readable PNG or JPEG header.
+    static std::shared_ptr<Texture> ReadLater(const std::string& path, std::string& error);
     // A built-in resource ("Textures/road"), cached by path until an unload finds nobody holding it.
     static std::shared_ptr<Texture> LoadResource(std::string_view path);
     // Decodes PNG/JPG bytes (e.g. from the network); null on damaged data.

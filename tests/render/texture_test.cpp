@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "RenderFixture.h"
 #include "engine/core/Document.h"
@@ -84,8 +85,8 @@ TEST(Texture, WrittenPicturesReadBackExactly) {
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
-// A picture from a file may let its pixels go (the device has them); reading them reads the
-// file again. One edited or made in memory keeps them: they are its only copy.
+// A picture from a file may let its pixels go (the device has them), or be read later (a run
+// that shows nothing); reading them reads the file. One edited or made in memory keeps them.
 TEST(Texture, OnlyAnUneditedPictureFromAFileLetsItsPixelsGoAndReadsThemBack) {
     EngineHarness h;
     auto made = Texture::Create(3, 2, {9, 8, 7, 255});
@@ -94,6 +95,7 @@ TEST(Texture, OnlyAnUneditedPictureFromAFileLetsItsPixelsGoAndReadsThemBack) {
     made->SetPixel32(2, 1, {200, 100, 50, 255});
     ASSERT_TRUE(made->SavePNG(path));
 
+    std::string error;
     auto read = Texture::LoadFile(path);
     ASSERT_NE(read, nullptr);
     const uint64_t version = read->version();
@@ -106,6 +108,18 @@ TEST(Texture, OnlyAnUneditedPictureFromAFileLetsItsPixelsGoAndReadsThemBack) {
     auto edited = Texture::LoadFile(path);
     edited->SetPixel32(0, 0, {1, 2, 3, 4});
     EXPECT_FALSE(edited->ReleasePixels()) << "its edit is in memory only";
+
+    // Read later: the size now, the pixels at the first ask; a file that is no picture is refused.
+    auto later = Texture::ReadLater(path, error);
+    ASSERT_NE(later, nullptr) << error;
+    EXPECT_EQ(later->width(), 3);
+    EXPECT_EQ(later->height(), 2);
+    EXPECT_TRUE(later->pixelsReleased());
+    EXPECT_EQ(later->GetPixel32(2, 1), (Color32{200, 100, 50, 255}));
+    const std::string text = h.TempPath("words.png");
+    std::ofstream(text) << "not a picture";
+    EXPECT_EQ(Texture::ReadLater(text, error), nullptr);
+    EXPECT_NE(error.find("words.png"), std::string::npos) << error;
 
     // The file gone meanwhile: the picture reads as clear, and says why once.
     auto orphan = Texture::LoadFile(path);
