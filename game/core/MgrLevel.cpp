@@ -109,12 +109,16 @@ void MgrLevel::Prefetch(const std::string& levelName) {
     m_Prefetched.clear();
     m_ToDecode.clear();
     if (App::MgrConfig()._AssetType == AssetType::Bundle) return;
+    // The documents read here are the ones the change loads (each read once; "Loading", shown
+    // at every change, once a run).
     for (const std::string& scene : {levelName, std::string("Loading")}) {
+        std::shared_ptr<const Document>& doc = m_Documents[scene];
         const std::string file = Scene::Get().sceneDirectory() + "/" + scene + ".json";
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        if (auto doc = Document::FromFile(file)) Prefetch(NeedsOf(*doc));  // else its load says what is wrong
+        if (!doc && std::filesystem::is_regular_file(file, ec)) doc = Document::FromFile(file);
+        if (doc) Prefetch(NeedsOf(*doc));  // else its load says what is wrong
     }
+    std::erase_if(m_Documents, [&](const auto& kv) { return kv.first != levelName && kv.first != "Loading"; });
     // The bus the selection hands over to an expedition.
     if (const auto& bus = App::MgrData()._BusPre) Prefetch(NeedsOf(*bus));
 }
@@ -200,7 +204,15 @@ void MgrLevel::OnSceneLoaded(const std::string&) {
 
 // Awaited operations are named locals: GCC 12 destroys a temporary in a co_await expression twice.
 Routine MgrLevel::LoadBuiltIn(std::string levelName, bool plain) {
-    m_SceneLoad = plain ? Scene::Get().LoadScene(levelName) : Scene::Get().LoadSceneAsync(levelName);
+    auto read = m_Documents.find(levelName);
+    if (read != m_Documents.end() && read->second && !plain) {
+        m_SceneLoad = Scene::Get().LoadScene(read->second, true);
+        m_SceneLoad->sceneName = levelName;
+        // Read for this change only; "Loading" is kept for the next.
+        if (levelName != "Loading") m_Documents.erase(read);
+    } else {
+        m_SceneLoad = plain ? Scene::Get().LoadScene(levelName) : Scene::Get().LoadSceneAsync(levelName);
+    }
     AwaitOperation load{m_SceneLoad};
     co_await load;
 }

@@ -4,6 +4,7 @@
 // and in bundle builds the scene streamed from its archive in the streaming-assets folder.
 // A change whose scene cannot be had (missing, damaged, its bundle unreadable) is logged and
 // lands where a child can go on: back to the scene it left, or else the title.
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,7 @@
 
 namespace sr {
 
+class Document;
 class WebRequest;
 class AssetBundle;
 class SceneLoad;
@@ -79,6 +81,7 @@ private:
     void Prefetch(const SceneNeeds& needs);
     std::vector<std::shared_ptr<const void>> m_Prefetched;  // what the next scene shows, decoded ahead
     std::vector<std::string> m_ToDecode;  // its atlases not yet decoded
+    std::map<std::string, std::shared_ptr<const Document>> m_Documents;  // read by the prefetch, for the load
     bool m_DecodeAfterTearDown = false;
     void Decode();  // starts decoding m_ToDecode on the job queue
     // After the target could not be had: the next change back to safety, or the end of the game
