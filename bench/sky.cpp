@@ -2,7 +2,7 @@
 // stars and drifting clouds (BM_SkyFieldWarm), and the same with a meteor shower firing a star
 // every 0.5 s (BM_MeteorShowerWarm). "allocs_per_frame" counts every operator new of a steady
 // frame: the field and the pool make none (target 0); what the shower's run shows (about 0.06
-// a frame) is the trace's "sound" line for each star's whoosh, its one-shot source being pooled.
+// a frame) is mostly the trace's "sound" line for each star's whoosh, its one-shot source being pooled.
 // BM_MeteorShowerUnseenWarm is the same shower with the camera looking elsewhere, so no star
 // is seen and none whooshes: what is left is the pool's own work (spawning, flying, stopping
 // and freeing its stars), and "allocs_per_frame" there is the pool's own (target 0).
