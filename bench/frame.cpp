@@ -8,6 +8,7 @@
 // animation loops completing and firing events, renderers turning visible), one kind each, and
 // report the allocations per event; BM_KinematicTriggerAllocs the same for a kinematic body
 // held over a trigger (the overlaps no Box2D contact reports), per step of overlap;
+// BM_EventInvokeAllocs an event raised to a listener that captures more than fits in place;
 // BM_FixedWorkload is a fixed arithmetic loop, so "frame / fixed workload" compares runs on
 // machines of different speed or load. BM_ScreenshotWrite writes that scene's drawn frame as the
 // engine's screenshots do; BM_ScreenshotWriteDefaultLevel as SDL_image does (the default zlib
@@ -170,6 +171,25 @@ static void BM_AnimationNoticeAllocs(benchmark::State& state) {
     CountPerEvent(state, "allocs_per_notice", g_allocations.load() - before, notices - start);
 }
 BENCHMARK(BM_AnimationNoticeAllocs);
+
+// Listeners are raised in place, not copied: what a raise allocates, per raise (target 0).
+static void BM_EventInvokeAllocs(benchmark::State& state) {
+    struct Owner : Object {};
+    Owner owner;
+    Event<int> event;
+    uint64_t a = 0, b = 0, c = 0, d = 0;
+    event.Add(owner, [&a, &b, &c, &d](int n) { a += uint64_t(n), b += a, c += b, d += c; });
+    event.Invoke(1);
+    uint64_t raises = 0;
+    uint64_t before = g_allocations.load();
+    for (auto _ : state) {
+        event.Invoke(1);
+        ++raises;
+    }
+    benchmark::DoNotOptimize(d);
+    CountPerEvent(state, "allocs_per_raise", g_allocations.load() - before, raises);
+}
+BENCHMARK(BM_EventInvokeAllocs);
 
 struct SeenCounter : Component {
     uint64_t changes = 0;

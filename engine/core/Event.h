@@ -72,13 +72,13 @@ public:
     // Called until `owner` is destroyed, or until Remove(handle).
     Handle Add(const Object& owner, Listener fn) {
         Handle h = ++m_next;
-        m_slots.push_back({h, std::move(fn), owner.Id()});
+        m_slots.push_back({h, std::make_shared<const Listener>(std::move(fn)), owner.Id()});
         return h;
     }
     // Called until the returned Connection is destroyed or disconnected.
     Connection Connect(Listener fn) {
         Handle h = ++m_next;
-        m_slots.push_back({h, std::move(fn), {}});
+        m_slots.push_back({h, std::make_shared<const Listener>(std::move(fn)), {}});
         if (!m_link)
             m_link = std::make_shared<Connection::Link>(Connection::Link{
                 this, [](void* e, uint64_t handle) { static_cast<Event*>(e)->Remove(handle); }});
@@ -112,9 +112,11 @@ public:
                 m_slots[i].handle = 0;
                 continue;
             }
-            Listener fn = m_slots[i].fn;  // a copy: the listener may remove itself mid-call
+            // The listener stays where it is while it runs: a listener added meanwhile may move
+            // the slots, and one removed (itself too) is only dropped once the outermost raise ends.
+            const Listener* fn = m_slots[i].fn.get();
             try {
-                fn(args...);
+                (*fn)(args...);
             } catch (...) {
                 ReportFailure("Event listener");
             }
@@ -126,7 +128,7 @@ public:
 private:
     struct Slot {
         Handle handle;
-        Listener fn;
+        std::shared_ptr<const Listener> fn;  // held apart, so a raise calls it without a copy
         ObjectId owner;  // none: a Connection holds it
     };
     void Compact() {
